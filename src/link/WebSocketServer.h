@@ -1,0 +1,123 @@
+#pragma once
+
+#include "link/FileWriteSession.h"
+#include "link/ReplyActionMessage.h"
+#include "link/SendSmsActionMessage.h"
+#include "state/CallRecord.h"
+#include "state/IncomingCallInfo.h"
+#include "state/SmsRecord.h"
+#include "state/Uuid.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace boost::json {
+class object;
+}
+namespace transport {
+class Connection;
+class Listener;
+}  // namespace transport
+
+class HistoryStore;
+class OutgoingFiles;
+class ServerQueue;
+
+// The computer's end of the phone link: one WebSocket server that every phone connects to. It greets
+// each phone, hands every complete inbound message to the dispatcher and sends every outbound message
+// to all phones. Its sockets and all message handling live on the serial server queue "ws.server";
+// state writes hop to the main queue. Work handed to a queue holds the server weakly (weak_from_this()).
+class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
+ public:
+  using SmsRecord = ::SmsRecord;
+  using CallRecord = ::CallRecord;
+  using IncomingCallInfo = ::IncomingCallInfo;
+  using ReplyActionMessage = ::ReplyActionMessage;
+  using SendSmsActionMessage = ::SendSmsActionMessage;
+  using FileWriteSession = ::FileWriteSession;
+
+  static constexpr std::uint16_t defaultPort = 8765;
+
+  // Created on first use, never destroyed.
+  static WebSocketServer& shared();
+  ~WebSocketServer();
+  WebSocketServer(const WebSocketServer&) = delete;
+  WebSocketServer& operator=(const WebSocketServer&) = delete;
+
+  // Set once at launch on the main thread; read by hops on the main thread.
+  std::weak_ptr<HistoryStore> historyStore;
+  // Receives the status texts, on the server queue or the caller's thread of start().
+  std::function<void(const std::string& status)> onStatusChange;
+
+  // Read from the "port" setting at each use; absent when the setting is above 65535.
+  std::optional<std::uint16_t> port() const;
+  static std::optional<std::uint16_t> portFromSetting(std::optional<std::int64_t> stored);
+
+  // Main thread.
+  void start();
+  void stop();
+
+  // Broadcast to every connection; returns at once. Any thread.
+  void send(const std::string& text);
+
+  // Outbound commands; any thread, fire-and-forget.
+  void findDevice();
+  void sendMediaCommand(const std::string& command);
+  void sendNavCommand(const std::string& command);
+  void requestSmsHistory();
+  void requestCallHistory();
+  void sendFile(const std::filesystem::path& url);
+  void sendClipboard(const std::string& text);
+  void makeCall(const std::string& number, std::int64_t simSlot);
+  void answerCall();
+  void hangupCall();
+  void toggleSpeaker(bool enabled);
+  void toggleMute(bool enabled);
+  void sendReply(const std::string& key, const std::string& text);
+  void sendSms(const std::string& number, const std::string& body, std::int64_t simSlot);
+
+ private:
+  friend struct WebSocketServerProbe;
+  WebSocketServer();
+
+  void reportStatus(const std::string& status) const;
+
+  // Connection lifecycle, server queue.
+  void accept(const std::shared_ptr<transport::Connection>& connection);
+  void receive(const std::shared_ptr<transport::Connection>& connection);
+  void remove(const std::shared_ptr<transport::Connection>& connection);
+
+  // The inbound dispatcher, server queue: one complete message.
+  void handle(std::string_view data);
+
+  // Remote control, server queue.
+  void handleRemoteControl(const boost::json::object& json);
+  void sendSystemMediaKey(std::int32_t key);
+  void sendCGKey(std::uint16_t keyCode, const std::vector<std::string>& modifiers);
+  void sendUnicodeText(const std::string& text);
+
+  // Incoming files, server queue.
+  void handleFileTransferStart(const boost::json::object& json);
+  void handleFileChunk(const boost::json::object& json, bool alwaysCompletes);
+  void finalizeIncomingFile(const std::string& fileName);
+
+  // Battery: read on the server queue, updated on the main thread.
+  void handleBatteryStatusMessage(const boost::json::object& json);
+  void handleBatteryStatus(std::optional<std::int64_t> level, bool isCharging);
+
+  std::optional<std::int64_t> lastBatteryAlertThreshold_;
+  std::shared_ptr<transport::Listener> listener_;
+  std::vector<std::shared_ptr<transport::Connection>> connections_;
+  std::unique_ptr<ServerQueue> queue_;
+  std::unordered_map<const transport::Connection*, std::string> connectionBuffers_;
+  std::unordered_map<std::string, FileWriteSession> incomingFileSessions_;
+  std::unordered_map<std::string, Uuid> activeTransfers_;
+  std::unique_ptr<OutgoingFiles> outgoingFiles_;
+};

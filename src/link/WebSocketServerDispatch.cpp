@@ -1,0 +1,3 @@
+#include "link/WebSocketServer.h"
+
+void WebSocketServer::handle(std::string_view) {}

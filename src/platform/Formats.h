@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Locale-aware texts for the user. Times are seconds since 1970 and may lie far outside any calendar
+// (1e300): implementations clamp rather than overflow. Main thread.
+class Formats {
+ public:
+  virtual ~Formats() = default;
+  virtual bool isToday(double secondsSince1970) const = 0;
+  virtual std::string shortTime(double secondsSince1970) const = 0;
+  virtual std::string shortDateAndTime(double secondsSince1970) const = 0;
+  virtual std::string byteCount(std::int64_t bytes) const = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/Formats.h"
+
+namespace platform {
+
+class QLocaleFormats final : public Formats {
+ public:
+  bool isToday(double secondsSince1970) const override;
+  std::string shortTime(double secondsSince1970) const override;
+  std::string shortDateAndTime(double secondsSince1970) const override;
+  std::string byteCount(std::int64_t bytes) const override;
+};
+
+}  // namespace platform

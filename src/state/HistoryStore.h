@@ -1,0 +1,49 @@
+#pragma once
+
+#include "state/ClipboardRecord.h"
+#include "state/FileTransferRecord.h"
+#include "state/IncomingCallInfo.h"
+#include "state/NotifPayload.h"
+#include "state/Published.h"
+#include "state/SimInfo.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The one piece of observable state shared by the phone link and the user interface. Main thread only;
+// the server reaches it through hops to the main queue.
+class HistoryStore {
+ public:
+  HistoryStore();
+  HistoryStore(const HistoryStore&) = delete;
+  HistoryStore& operator=(const HistoryStore&) = delete;
+
+  // Fired before every write of any property.
+  SubscriberList<> objectWillChange;
+
+  Published<std::vector<NotifPayload>> items;  // newest first, at most maxCount
+  Published<std::vector<SimInfo>> availableSIMs;
+  Published<std::vector<FileTransferRecord>> fileTransfers;  // newest first, at most maxCount
+  Published<std::vector<ClipboardRecord>> clipboardHistory;  // newest first, at most maxCount
+  Published<std::optional<std::string>> connectedRemoteIP;
+  Published<std::optional<std::string>> connectedWifiName;
+  Published<std::optional<std::string>> connectedDeviceName;
+  Published<std::optional<std::int64_t>> batteryLevel;
+  Published<bool> isCharging;
+  Published<std::optional<IncomingCallInfo>> incomingCallInfo;
+
+  void add(const NotifPayload& payload);
+  void addFileTransfer(const FileTransferRecord& record);
+  void addClipboard(const std::string& text);
+  void updateFileTransfer(const Uuid& id, double progress, bool isCompleted,
+                          const std::optional<std::filesystem::path>& url);
+  void clear();
+  void clearClipboard();
+  void clearFileTransfers();
+
+ private:
+  static constexpr std::size_t maxCount = 100;
+};

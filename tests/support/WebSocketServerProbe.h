@@ -1,0 +1,31 @@
+#pragma once
+
+#include "link/WebSocketServer.h"
+
+#include <boost/json/object.hpp>
+
+#include <memory>
+
+// Reaches the server's private operations from tests: a fresh server per test, and the seams that the
+// receive loop and the dispatcher call.
+struct WebSocketServerProbe {
+  static std::shared_ptr<WebSocketServer> make() {
+    return std::shared_ptr<WebSocketServer>(new WebSocketServer());
+  }
+
+  static void handle(WebSocketServer& server, std::string_view data) { server.handle(data); }
+  static void handleRemoteControl(WebSocketServer& server, const boost::json::object& json) {
+    server.handleRemoteControl(json);
+  }
+  static void handleBatteryStatus(WebSocketServer& server, std::optional<std::int64_t> level,
+                                  bool isCharging) {
+    server.handleBatteryStatus(level, isCharging);
+  }
+  static std::optional<std::int64_t> lastBatteryAlertThreshold(const WebSocketServer& server) {
+    return server.lastBatteryAlertThreshold_;
+  }
+  static std::size_t connectionCount(WebSocketServer& server);
+  static std::size_t incomingFileSessionCount(WebSocketServer& server);
+  // Runs `work` on the server queue and waits for it.
+  static void onQueue(WebSocketServer& server, const std::function<void()>& work);
+};
