@@ -83,6 +83,10 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   void sendReply(const std::string& key, const std::string& text);
   void sendSms(const std::string& number, const std::string& body, std::int64_t simSlot);
 
+  // The user approved the phone at this address (canonical text): remembered in "approvedPhones", and
+  // every connection from it that waits for approval is let in. Any thread.
+  void approvePeer(const std::string& address);
+
  private:
   friend struct WebSocketServerProbe;
   WebSocketServer();

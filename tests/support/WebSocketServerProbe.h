@@ -24,6 +24,26 @@ struct WebSocketServerProbe {
   static std::optional<std::int64_t> lastBatteryAlertThreshold(const WebSocketServer& server) {
     return server.lastBatteryAlertThreshold_;
   }
+  static void handleFileTransferStart(WebSocketServer& server, const boost::json::object& json) {
+    server.handleFileTransferStart(json);
+  }
+  static void handleFileChunk(WebSocketServer& server, const boost::json::object& json,
+                              bool alwaysCompletes) {
+    server.handleFileChunk(json, alwaysCompletes);
+  }
+  static void handleBatteryStatusMessage(WebSocketServer& server, const boost::json::object& json) {
+    server.handleBatteryStatusMessage(json);
+  }
+  static void sendSystemMediaKey(WebSocketServer& server, std::int32_t key) {
+    server.sendSystemMediaKey(key);
+  }
+  static void sendCGKey(WebSocketServer& server, std::uint16_t keyCode,
+                        const std::vector<std::string>& modifiers) {
+    server.sendCGKey(keyCode, modifiers);
+  }
+  static void sendUnicodeText(WebSocketServer& server, const std::string& text) {
+    server.sendUnicodeText(text);
+  }
   static std::size_t connectionCount(WebSocketServer& server);
   static std::size_t incomingFileSessionCount(WebSocketServer& server);
   // Runs `work` on the server queue and waits for it.
