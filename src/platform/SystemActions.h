@@ -8,9 +8,9 @@ namespace platform {
 
 // The fixed system actions the phone may ask for.
 //
-// Main thread only. Each call returns at once, without waiting for a program or a bus; the
-// completion then runs once on the main thread with no value on success, or a one-line description
-// of what failed.
+// Called by the WebSocket server's remote control, on the main queue only. No call waits for a
+// program, a bus or the disk; the completion runs once on the main thread (possibly before the call
+// returns) with no value on success, or a one-line description of what failed.
 class SystemActions {
  public:
   using Completion = std::function<void(std::optional<std::string> failure)>;
