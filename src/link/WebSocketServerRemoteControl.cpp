@@ -68,8 +68,8 @@ struct MediaEntry {
   std::int32_t key;
 };
 constexpr std::array mediaTable{
-    MediaEntry{"play_pause", Input::mediaPlay}, MediaEntry{"next", Input::mediaNext},
-    MediaEntry{"prev", Input::mediaPrevious},   MediaEntry{"vol_up", Input::mediaSoundUp},
+    MediaEntry{"play_pause", Input::mediaPlay},    MediaEntry{"next", Input::mediaNext},
+    MediaEntry{"prev", Input::mediaPrevious},      MediaEntry{"vol_up", Input::mediaSoundUp},
     MediaEntry{"vol_down", Input::mediaSoundDown},
 };
 
@@ -79,7 +79,8 @@ bool isTrusted() {
 }
 
 // System actions run on the main queue; the handler never waits for them.
-void runSystemAction(std::function<void(platform::SystemActions&, platform::SystemActions::Completion)> action) {
+void runSystemAction(
+    std::function<void(platform::SystemActions&, platform::SystemActions::Completion)> action) {
   platform::services().mainQueue->async([action = std::move(action)] {
     auto* actions = platform::services().systemActions;
     if (actions == nullptr) return;
@@ -141,7 +142,7 @@ void WebSocketServer::handleRemoteControl(const boost::json::object& json) {
   }
   if (type == "mouse_click") {
     const auto button = field::text(json, "button").value_or("left") == "right" ? Input::MouseButton::right
-                                                                                  : Input::MouseButton::left;
+                                                                                : Input::MouseButton::left;
     onMainQueue([button](Input& input) { input.click(button); });
     return;
   }

@@ -12,10 +12,14 @@ void WebSocketServer::sendCGKey(std::uint16_t keyCode, const std::vector<std::st
   using Input = platform::InputEvents;
   std::uint64_t flags = 0;
   for (const std::string& name : modifiers) {
-    if (name == "cmd") flags |= Input::flagCommand;
-    else if (name == "ctrl") flags |= Input::flagControl;
-    else if (name == "option") flags |= Input::flagOption;
-    else if (name == "shift") flags |= Input::flagShift;
+    if (name == "cmd")
+      flags |= Input::flagCommand;
+    else if (name == "ctrl")
+      flags |= Input::flagControl;
+    else if (name == "option")
+      flags |= Input::flagOption;
+    else if (name == "shift")
+      flags |= Input::flagShift;
   }
   if (auto* input = platform::services().inputEvents) input->keyPress(keyCode, flags);
 }

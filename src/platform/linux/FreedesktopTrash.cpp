@@ -46,7 +46,8 @@ class Remover {
       return;
     }
     struct stat info {};
-    if (::fstat(folder, &info) == 0 && (info.st_mode & S_IWUSR) == 0) ::fchmod(folder, (info.st_mode & 07777) | S_IRWXU);
+    if (::fstat(folder, &info) == 0 && (info.st_mode & S_IWUSR) == 0)
+      ::fchmod(folder, (info.st_mode & 07777) | S_IRWXU);
     DIR* listing = ::fdopendir(folder);
     if (listing == nullptr) {
       fail(shownPath, errno);
@@ -82,7 +83,8 @@ std::optional<std::string> emptyFreedesktopTrash(const std::filesystem::path& tr
     struct stat info {};
     if (::fstatat(root, folder, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISDIR(info.st_mode)) {
-      if (!remover.failure) remover.failure = "The trash folder " + (trash / folder).string() + " is not a folder";
+      if (!remover.failure)
+        remover.failure = "The trash folder " + (trash / folder).string() + " is not a folder";
       continue;
     }
     remover.emptyFolder(root, folder, (trash / folder).string(), info.st_mode);

@@ -27,8 +27,8 @@ void LinuxSystemActions::emptyTrash(Completion done) {
   QThreadPool::globalInstance()->start([trash = homeTrash(), done = std::move(done)]() mutable {
     std::optional<std::string> failure = emptyFreedesktopTrash(trash);
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [done = std::move(done), failure = std::move(failure)] { done(failure); },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [done = std::move(done), failure = std::move(failure)] { done(failure); }, Qt::QueuedConnection);
   });
 }
 

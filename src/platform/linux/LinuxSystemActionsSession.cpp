@@ -15,10 +15,12 @@ void callAsync(const QDBusConnection& bus, const QDBusMessage& message,
                std::function<void(std::optional<QString> error)> answer) {
   if (!bus.isConnected()) {
     // A call on a bus we never reached fails at once, and its watcher would never signal.
-    const QString error = bus.lastError().isValid() ? bus.lastError().name() + QStringLiteral(": ") + bus.lastError().message()
-                                                    : QStringLiteral("not connected to the bus");
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [answer = std::move(answer), error] { answer(error); },
-                              Qt::QueuedConnection);
+    const QString error = bus.lastError().isValid()
+                              ? bus.lastError().name() + QStringLiteral(": ") + bus.lastError().message()
+                              : QStringLiteral("not connected to the bus");
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [answer = std::move(answer), error] { answer(error); },
+        Qt::QueuedConnection);
     return;
   }
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message));
@@ -41,24 +43,25 @@ const QString logind = QStringLiteral("org.freedesktop.login1");
 void LinuxSystemActions::lockScreen(Completion done) {
   // The caller's own session; logind reports success even where no screen locker listens.
   const QDBusMessage lock = QDBusMessage::createMethodCall(
-      logind, QStringLiteral("/org/freedesktop/login1/session/auto"), QStringLiteral("org.freedesktop.login1.Session"),
-      QStringLiteral("Lock"));
-  callAsync(systemBus_, lock, [sessionBus = sessionBus_, done = std::move(done)](std::optional<QString> error) {
-    if (!error) {
-      done(std::nullopt);
-      return;
-    }
-    const QDBusMessage fallback = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Lock"));
-    callAsync(sessionBus, fallback, [done, first = *error](std::optional<QString> second) {
-      if (!second) {
-        done(std::nullopt);
-      } else {
-        done(("logind: " + first + "; screen saver: " + *second).toStdString());
-      }
-    });
-  });
+      logind, QStringLiteral("/org/freedesktop/login1/session/auto"),
+      QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Lock"));
+  callAsync(
+      systemBus_, lock, [sessionBus = sessionBus_, done = std::move(done)](std::optional<QString> error) {
+        if (!error) {
+          done(std::nullopt);
+          return;
+        }
+        const QDBusMessage fallback = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+            QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("Lock"));
+        callAsync(sessionBus, fallback, [done, first = *error](std::optional<QString> second) {
+          if (!second) {
+            done(std::nullopt);
+          } else {
+            done(("logind: " + first + "; screen saver: " + *second).toStdString());
+          }
+        });
+      });
 }
 
 void LinuxSystemActions::sleep(Completion done) {

@@ -24,27 +24,30 @@ void runPactl(const QStringList& arguments,
   process->setProcessEnvironment(environment);
   auto answered = std::make_shared<bool>(false);
   auto finish = [process, answered, answer = std::move(answer)](std::optional<std::string> failure,
-                                                                 QByteArray output) {
+                                                                QByteArray output) {
     if (*answered) return;
     *answered = true;
     process->deleteLater();
     answer(std::move(failure), std::move(output));
   };
-  QObject::connect(process, &QProcess::errorOccurred, process, [process, finish](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) finish("pactl could not be started: " + process->errorString().toStdString(), {});
-  });
-  QObject::connect(process, &QProcess::finished, process, [process, finish](int exitCode, QProcess::ExitStatus status) {
-    if (status != QProcess::NormalExit) {
-      finish("pactl stopped unexpectedly", {});
-    } else if (exitCode != 0) {
-      const QString message = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-      finish("pactl failed (exit code " + std::to_string(exitCode) + ")" +
-                 (message.isEmpty() ? std::string() : ": " + message.toStdString()),
-             {});
-    } else {
-      finish(std::nullopt, process->readAllStandardOutput());
-    }
-  });
+  QObject::connect(process, &QProcess::errorOccurred, process,
+                   [process, finish](QProcess::ProcessError error) {
+                     if (error == QProcess::FailedToStart)
+                       finish("pactl could not be started: " + process->errorString().toStdString(), {});
+                   });
+  QObject::connect(
+      process, &QProcess::finished, process, [process, finish](int exitCode, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit) {
+          finish("pactl stopped unexpectedly", {});
+        } else if (exitCode != 0) {
+          const QString message = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+          finish("pactl failed (exit code " + std::to_string(exitCode) + ")" +
+                     (message.isEmpty() ? std::string() : ": " + message.toStdString()),
+                 {});
+        } else {
+          finish(std::nullopt, process->readAllStandardOutput());
+        }
+      });
   QTimer::singleShot(pactlTimeoutMs, process, [process] { process->kill(); });
   process->start(QStringLiteral("pactl"), arguments);
 }

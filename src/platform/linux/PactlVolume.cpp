@@ -15,7 +15,8 @@ std::optional<int> parsePactlVolume(std::string_view output) {
     const std::size_t label = line.find_first_not_of(" \t");
     if (label == std::string_view::npos || line.substr(label).rfind("Volume:", 0) != 0) continue;
     std::optional<int> loudest;
-    for (std::size_t percent = line.find('%'); percent != std::string_view::npos; percent = line.find('%', percent + 1)) {
+    for (std::size_t percent = line.find('%'); percent != std::string_view::npos;
+         percent = line.find('%', percent + 1)) {
       std::size_t digits = percent;
       while (digits > 0 && std::isdigit(static_cast<unsigned char>(line[digits - 1]))) --digits;
       if (digits == percent || percent - digits > 6) continue;

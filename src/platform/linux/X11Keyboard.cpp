@@ -32,7 +32,8 @@ bool isLockKeysym(KeySym keysym) {
 X11Keyboard::X11Keyboard(Display* display) : display_(display) { refresh(); }
 
 X11Keyboard::~X11Keyboard() {
-  const bool anyBound = std::any_of(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound != NoSymbol; });
+  const bool anyBound =
+      std::any_of(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound != NoSymbol; });
   if (!anyBound) return;
   // Let the server take every key typed with a binding before the binding goes.
   XSync(display_, False);
@@ -83,7 +84,8 @@ KeyCode X11Keyboard::plainKeycode(Keysym keysym) const {
 }
 
 bool X11Keyboard::isModifierKey(KeyCode keycode) const {
-  return keycode != 0 && std::find(modifierKeys_.begin(), modifierKeys_.end(), keycode) != modifierKeys_.end();
+  return keycode != 0 &&
+         std::find(modifierKeys_.begin(), modifierKeys_.end(), keycode) != modifierKeys_.end();
 }
 
 std::optional<X11Keyboard::Stroke> X11Keyboard::findInKeymap(Keysym keysym) const {
@@ -117,7 +119,8 @@ void X11Keyboard::fillSparePool() {
   if (keysymsPerKeycode_ == 0) return;
   // From the top: the low keycodes are the ones real keyboards use.
   for (int keycode = maxKeycode_; keycode >= minKeycode_ && spares_.size() < sparePoolSize; --keycode) {
-    const auto row = keymap_.begin() + static_cast<std::ptrdiff_t>(keycode - minKeycode_) * keysymsPerKeycode_;
+    const auto row =
+        keymap_.begin() + static_cast<std::ptrdiff_t>(keycode - minKeycode_) * keysymsPerKeycode_;
     const bool unused = std::all_of(row, row + keysymsPerKeycode_, [](KeySym k) { return k == NoSymbol; });
     if (unused && !isModifierKey(static_cast<KeyCode>(keycode))) {
       spares_.push_back(Spare{static_cast<KeyCode>(keycode), NoSymbol, 0});
@@ -128,7 +131,8 @@ void X11Keyboard::fillSparePool() {
 std::optional<X11Keyboard::Stroke> X11Keyboard::bindSpare(Keysym keysym) {
   if (!sparesFilled_) fillSparePool();
   if (spares_.empty()) return std::nullopt;
-  auto slot = std::find_if(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound == NoSymbol; });
+  auto slot =
+      std::find_if(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound == NoSymbol; });
   if (slot == spares_.end()) {
     slot = std::min_element(spares_.begin(), spares_.end(),
                             [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; });
@@ -146,7 +150,8 @@ void X11Keyboard::setKeysyms(KeyCode keycode, Keysym keysym) {
   KeySym keysyms[2] = {keysym, keysym};
   XChangeKeyboardMapping(display_, keycode, keysym == NoSymbol ? 1 : 2, keysyms, 1);
   if (keysymsPerKeycode_ > 0 && keycode >= minKeycode_ && keycode <= maxKeycode_) {
-    const auto row = keymap_.begin() + static_cast<std::ptrdiff_t>(keycode - minKeycode_) * keysymsPerKeycode_;
+    const auto row =
+        keymap_.begin() + static_cast<std::ptrdiff_t>(keycode - minKeycode_) * keysymsPerKeycode_;
     std::fill(row, row + keysymsPerKeycode_, NoSymbol);
     row[0] = keysym;
     if (keysymsPerKeycode_ > 1) row[1] = keysym;
@@ -178,7 +183,8 @@ X11Keyboard::HeldState X11Keyboard::clearHeldState() {
 }
 
 void X11Keyboard::restoreHeldState(const HeldState& held) {
-  if (held.lockedGroup != 0) XkbLockGroup(display_, XkbUseCoreKbd, static_cast<unsigned int>(held.lockedGroup));
+  if (held.lockedGroup != 0)
+    XkbLockGroup(display_, XkbUseCoreKbd, static_cast<unsigned int>(held.lockedGroup));
   if (held.lockedModifiers != 0) {
     XkbLockModifiers(display_, XkbUseCoreKbd, held.lockedModifiers, held.lockedModifiers);
   }

@@ -50,7 +50,8 @@ class TemporaryFolder {
   ~TemporaryFolder() {
     std::error_code ignored;
     for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-      if (entry.is_directory(ignored) && !entry.is_symlink(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+      if (entry.is_directory(ignored) && !entry.is_symlink(ignored))
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
     fs::remove_all(path_, ignored);
   }
@@ -72,18 +73,22 @@ bool isEmptyFolder(const fs::path& folder) { return fs::is_directory(folder) && 
 class EmptyTrash : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::getenv("XDG_DATA_HOME") ? std::optional<std::string>(std::getenv("XDG_DATA_HOME")) : std::nullopt;
+    previous_ = std::getenv("XDG_DATA_HOME") ? std::optional<std::string>(std::getenv("XDG_DATA_HOME"))
+                                             : std::nullopt;
     ::setenv("XDG_DATA_HOME", (home.path() / "data").c_str(), 1);
   }
   void TearDown() override {
-    if (previous_) ::setenv("XDG_DATA_HOME", previous_->c_str(), 1);
-    else ::unsetenv("XDG_DATA_HOME");
+    if (previous_)
+      ::setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
   }
   fs::path trash() const { return home.path() / "data/Trash"; }
 
   TemporaryFolder home;
   TemporaryFolder outside;
-  platform::LinuxSystemActions actions{QDBusConnection(QStringLiteral("unused")), QDBusConnection(QStringLiteral("unused"))};
+  platform::LinuxSystemActions actions{QDBusConnection(QStringLiteral("unused")),
+                                       QDBusConnection(QStringLiteral("unused"))};
 
  private:
   std::optional<std::string> previous_;
@@ -141,9 +146,10 @@ TEST_F(EmptyTrash, FoldersTrashedWithoutPermissionsAreStillDeleted) {
 // ---- volume ---------------------------------------------------------------------------------------
 
 TEST(PactlVolumeReading, ReadsTheLoudestChannel) {
-  EXPECT_EQ(platform::parsePactlVolume("Volume: front-left: 64225 /  98% / -0.53 dB,   front-right: 64225 /  98% / "
-                                       "-0.53 dB\n        balance 0.00\n"),
-            98);
+  EXPECT_EQ(
+      platform::parsePactlVolume("Volume: front-left: 64225 /  98% / -0.53 dB,   front-right: 64225 /  98% / "
+                                 "-0.53 dB\n        balance 0.00\n"),
+      98);
   EXPECT_EQ(platform::parsePactlVolume("Volume: front-left: 1 /  40% / x,   front-right: 1 / 55% / x\n"), 55);
   EXPECT_EQ(platform::parsePactlVolume("Volume: mono: 98304 / 150% / 10.57 dB\n"), 150);
   EXPECT_EQ(platform::parsePactlVolume("Failure: No such entity\n"), std::nullopt);
@@ -165,13 +171,17 @@ class Volume : public ::testing::Test {
  protected:
   void SetUp() override {
     const fs::path script = bin.path() / "pactl";
-    std::ofstream(script) << "#!/bin/sh\n"
-                             "echo \"$LC_ALL $*\" >> \"" << (bin.path() / "calls").string() << "\"\n"
-                             "if [ -n \"$PACTL_FAIL\" ]; then echo 'Connection failure: Connection refused' >&2; exit 1; fi\n"
-                             "case \"$1\" in get-sink-volume)\n"
-                             "  echo \"Volume: front-left: 64225 /  ${PACTL_VOLUME}% / -0.53 dB,   front-right: 64225 /  ${PACTL_VOLUME}% / -0.53 dB\"\n"
-                             "  echo '        balance 0.00' ;;\n"
-                             "esac\n";
+    std::ofstream(script)
+        << "#!/bin/sh\n"
+           "echo \"$LC_ALL $*\" >> \""
+        << (bin.path() / "calls").string()
+        << "\"\n"
+           "if [ -n \"$PACTL_FAIL\" ]; then echo 'Connection failure: Connection refused' >&2; exit 1; fi\n"
+           "case \"$1\" in get-sink-volume)\n"
+           "  echo \"Volume: front-left: 64225 /  ${PACTL_VOLUME}% / -0.53 dB,   front-right: 64225 /  "
+           "${PACTL_VOLUME}% / -0.53 dB\"\n"
+           "  echo '        balance 0.00' ;;\n"
+           "esac\n";
     fs::permissions(script, fs::perms::owner_all);
     path_ = std::getenv("PATH");
     ::setenv("PATH", (bin.path().string() + ":" + path_).c_str(), 1);
@@ -193,14 +203,17 @@ class Volume : public ::testing::Test {
 
   TemporaryFolder bin;
   std::string path_;
-  platform::LinuxSystemActions actions{QDBusConnection(QStringLiteral("unused")), QDBusConnection(QStringLiteral("unused"))};
+  platform::LinuxSystemActions actions{QDBusConnection(QStringLiteral("unused")),
+                                       QDBusConnection(QStringLiteral("unused"))};
 };
 
 TEST_F(Volume, StepsFivePointsFromTheCurrentVolumeAndStopsAtAHundred) {
   EXPECT_EQ(run([&](auto done) { actions.volumeUp(done); }), std::nullopt);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"C get-sink-volume @DEFAULT_SINK@", "C set-sink-volume @DEFAULT_SINK@ 100%"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"C get-sink-volume @DEFAULT_SINK@",
+                                               "C set-sink-volume @DEFAULT_SINK@ 100%"}));
   EXPECT_EQ(run([&](auto done) { actions.volumeDown(done); }), std::nullopt);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"C get-sink-volume @DEFAULT_SINK@", "C set-sink-volume @DEFAULT_SINK@ 93%"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"C get-sink-volume @DEFAULT_SINK@",
+                                               "C set-sink-volume @DEFAULT_SINK@ 93%"}));
   ::setenv("PACTL_VOLUME", "100", 1);
   EXPECT_EQ(run([&](auto done) { actions.volumeUp(done); }), std::nullopt);
   EXPECT_EQ(calls(), (std::vector<std::string>{"C get-sink-volume @DEFAULT_SINK@"}));
@@ -226,16 +239,16 @@ TEST_F(Volume, AMissingPactlIsReported) {
 
 // Each stand-in records its calls and, when told to fail, answers with an error. (The D-Bus
 // context must be a direct base of the class that moc sees.)
-#define TESSARO_STAND_IN_BODY                                                     \
- public:                                                                          \
-  explicit STAND_IN(std::vector<std::string>& calls) : calls_(calls) {}           \
-  bool fail = false;                                                              \
-                                                                                  \
- private:                                                                         \
-  void record(const std::string& call) {                                          \
-    calls_.push_back(call);                                                       \
+#define TESSARO_STAND_IN_BODY                                                                \
+ public:                                                                                     \
+  explicit STAND_IN(std::vector<std::string>& calls) : calls_(calls) {}                      \
+  bool fail = false;                                                                         \
+                                                                                             \
+ private:                                                                                    \
+  void record(const std::string& call) {                                                     \
+    calls_.push_back(call);                                                                  \
     if (fail) sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Permission denied")); \
-  }                                                                               \
+  }                                                                                          \
   std::vector<std::string>& calls_;
 
 #define STAND_IN LogindSession
@@ -254,7 +267,9 @@ class LogindManager : public QObject, protected QDBusContext {
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
   TESSARO_STAND_IN_BODY
  public Q_SLOTS:
-  void Suspend(bool interactive) { record(std::string("logind Suspend ") + (interactive ? "true" : "false")); }
+  void Suspend(bool interactive) {
+    record(std::string("logind Suspend ") + (interactive ? "true" : "false"));
+  }
 };
 #undef STAND_IN
 
@@ -272,9 +287,10 @@ class ScreenSaver : public QObject, protected QDBusContext {
 class LockAndSleep : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "needs a session bus (scripts/test starts one)";
-    standIns_ = std::make_unique<QDBusConnection>(
-        QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("system-action-stand-ins")));
+    if (!QDBusConnection::sessionBus().isConnected())
+      GTEST_SKIP() << "needs a session bus (scripts/test starts one)";
+    standIns_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
+        QDBusConnection::SessionBus, QStringLiteral("system-action-stand-ins")));
     ASSERT_TRUE(standIns_->isConnected());
   }
   void TearDown() override {
@@ -334,9 +350,11 @@ TEST_F(LockAndSleep, WhenBothFailTheFailureNamesBoth) {
   startLogind();  // and no screen saver at all
   const Failure failure = run([&](auto done) { actions.lockScreen(done); });
   ASSERT_TRUE(failure);
-  EXPECT_NE(failure->find("logind: org.freedesktop.DBus.Error.AccessDenied: Permission denied"), std::string::npos)
+  EXPECT_NE(failure->find("logind: org.freedesktop.DBus.Error.AccessDenied: Permission denied"),
+            std::string::npos)
       << *failure;
-  EXPECT_NE(failure->find("screen saver: org.freedesktop.DBus.Error.ServiceUnknown"), std::string::npos) << *failure;
+  EXPECT_NE(failure->find("screen saver: org.freedesktop.DBus.Error.ServiceUnknown"), std::string::npos)
+      << *failure;
   EXPECT_EQ(calls, (std::vector<std::string>{"logind Lock"}));
 }
 
@@ -368,22 +386,18 @@ TEST(OpenUrl, OnlyWebAddressesReachTheDesktopsHandler) {
   for (const char* scheme : {"http", "https", "file", "javascript", "ftp", "mailto"}) {
     QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "open");
   }
-  platform::LinuxSystemActions actions{QDBusConnection(QStringLiteral("unused")), QDBusConnection(QStringLiteral("unused"))};
+  platform::LinuxSystemActions actions{QDBusConnection(QStringLiteral("unused")),
+                                       QDBusConnection(QStringLiteral("unused"))};
   struct Case {
     std::string url;
     bool opens;
   };
   const Case cases[] = {
-      {"http://example.com/page", true},
-      {"https://example.com/?q=\"quoted\\\"", true},
-      {"HTTPS://Example.com/", true},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"/usr/share/applications/evil.desktop", false},
-      {"evil.desktop", false},
-      {"ftp://example.com/x", false},
-      {"http:///no-host", false},
-      {"", false},
+      {"http://example.com/page", true}, {"https://example.com/?q=\"quoted\\\"", true},
+      {"HTTPS://Example.com/", true},    {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},    {"/usr/share/applications/evil.desktop", false},
+      {"evil.desktop", false},           {"ftp://example.com/x", false},
+      {"http:///no-host", false},        {"", false},
   };
   for (const Case& c : cases) {
     catcher.opened.clear();

@@ -1,8 +1,11 @@
 #include "platform/linux/X11Accessibility.h"
 #include "platform/linux/X11InputEvents.h"
+#include "platform/linux/X11Threads.h"
 
+// clang-format off
 // Before Xlib, whose macros None and Bool clash with GoogleTest's names.
 #include <gtest/gtest.h>
+// clang-format on
 
 #include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
@@ -19,6 +22,9 @@
 #include <vector>
 
 namespace {
+
+// As the application does: before this process makes any other Xlib call.
+const bool x11Threads = (platform::initX11Threads(), true);
 
 using Input = platform::InputEvents;
 
@@ -52,7 +58,8 @@ std::string utf8(char32_t c) {
 std::string textOf(KeySym keysym) {
   if (keysym == XK_Return) return "\n";
   if (keysym == XK_Tab) return "\t";
-  if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff)) return utf8(static_cast<char32_t>(keysym));
+  if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff))
+    return utf8(static_cast<char32_t>(keysym));
   if ((keysym & 0xff000000) == 0x01000000) return utf8(static_cast<char32_t>(keysym & 0xffffff));
   return "<" + std::to_string(keysym) + ">";
 }
@@ -121,7 +128,8 @@ class TestWindow {
         XLookupString(&event.xkey, buffer, sizeof buffer, &keysym, nullptr);
         keys_.push_back({event.type == KeyPress, keysym, event.xkey.state});
       } else if (event.type == ButtonPress || event.type == ButtonRelease) {
-        buttons_.push_back((event.type == ButtonPress ? "press " : "release ") + std::to_string(event.xbutton.button));
+        buttons_.push_back((event.type == ButtonPress ? "press " : "release ") +
+                           std::to_string(event.xbutton.button));
       }
     }
   }
@@ -259,8 +267,8 @@ TEST_F(X11InputEventsTest, CapsLockAndHeldModifiersAreSetAsideAndRestored) {
 }
 
 TEST_F(X11InputEventsTest, TextComesOutAsTyped) {
-  for (const std::string text : {"héllo", "✓", "😀", "ß", "Hello, World!", "line\nfeed\tand tab",
-                                 "e\xcc\x81", "€ and ÆØÅ"}) {
+  for (const std::string text :
+       {"héllo", "✓", "😀", "ß", "Hello, World!", "line\nfeed\tand tab", "e\xcc\x81", "€ and ÆØÅ"}) {
     input.typeText(text);
     EXPECT_EQ(window.typedText(), text);
   }
@@ -291,9 +299,9 @@ TEST_F(X11InputEventsTest, ManyDistinctCharactersOutnumberingTheSpareKeys) {
 
 TEST_F(X11InputEventsTest, MediaKeysArriveAsTheirXF86Keysyms) {
   const std::pair<std::int32_t, KeySym> cases[] = {
-      {0, XF86XK_AudioRaiseVolume}, {1, XF86XK_AudioLowerVolume}, {2, XF86XK_MonBrightnessUp},
-      {3, XF86XK_MonBrightnessDown}, {7, XF86XK_AudioMute},       {16, XF86XK_AudioPlay},
-      {17, XF86XK_AudioNext},        {18, XF86XK_AudioPrev},       {21, XF86XK_KbdBrightnessUp},
+      {0, XF86XK_AudioRaiseVolume},   {1, XF86XK_AudioLowerVolume}, {2, XF86XK_MonBrightnessUp},
+      {3, XF86XK_MonBrightnessDown},  {7, XF86XK_AudioMute},        {16, XF86XK_AudioPlay},
+      {17, XF86XK_AudioNext},         {18, XF86XK_AudioPrev},       {21, XF86XK_KbdBrightnessUp},
       {22, XF86XK_KbdBrightnessDown},
   };
   for (const auto& [number, keysym] : cases) {
