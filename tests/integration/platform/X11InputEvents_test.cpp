@@ -1,11 +1,18 @@
 #include "platform/linux/X11Accessibility.h"
 #include "platform/linux/X11InputEvents.h"
 #include "platform/linux/X11Threads.h"
+#include "platform/linux/QtMainQueue.h"
+#include "platform/Services.h"
+
+#include "support/WebSocketServerProbe.h"
+#include "support/qt/QtWait.h"
 
 // clang-format off
 // Before Xlib, whose macros None and Bool clash with GoogleTest's names.
 #include <gtest/gtest.h>
 // clang-format on
+
+#include <boost/json/parse.hpp>
 
 #include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
@@ -358,6 +365,66 @@ TEST(X11AccessibilityTest, TrustedOnAnXDisplayWithXTestButNotInAWaylandSession) 
   EXPECT_FALSE(accessibility.isTrustedWithPrompt());
   ::setenv("XDG_SESSION_TYPE", "x11", 1);
   EXPECT_TRUE(accessibility.isTrusted());
+  ::unsetenv("XDG_SESSION_TYPE");
+}
+
+// The whole way from a phone's message: keys and text posted from the server queue's thread, mouse
+// input from the main thread's event loop.
+class RemoteControlOverX11 : public X11InputEventsTest {
+ protected:
+  void SetUp() override {
+    X11InputEventsTest::SetUp();
+    auto& services = platform::services();
+    services.mainQueue = &mainQueue;
+    services.accessibility = &accessibility;
+    services.inputEvents = &input;
+  }
+  void TearDown() override { platform::services() = platform::Services{}; }
+  void handle(const char* message) {
+    const auto json = boost::json::parse(message).as_object();
+    WebSocketServerProbe::onQueue(*server, [&] { WebSocketServerProbe::handleRemoteControl(*server, json); });
+  }
+  std::vector<std::string> buttonsOnceThere(std::size_t count) {
+    std::vector<std::string> buttons;
+    processEventsUntil([&] {
+      for (auto& button : window.takeButtons()) buttons.push_back(button);
+      return buttons.size() >= count;
+    });
+    return buttons;
+  }
+
+  platform::QtMainQueue mainQueue;
+  platform::X11Accessibility accessibility;
+  std::shared_ptr<WebSocketServer> server = WebSocketServerProbe::make();
+};
+
+TEST_F(RemoteControlOverX11, MessagesBecomeInput) {
+  ::unsetenv("XDG_SESSION_TYPE");
+  handle(R"({"action":"remote_control","command":"t","type":"keyboard_text","text":"Grüße ✓\n"})");
+  EXPECT_EQ(window.typedText(), "Grüße ✓\n");
+
+  handle(R"({"action":"remote_control","command":"cmd+shift_key_right"})");
+  const auto right = eventsOf(window.takeKeys(), XK_Right);
+  ASSERT_EQ(right.size(), 2u);
+  EXPECT_EQ(right[1].state, window.maskOf(XK_Super_L) | window.maskOf(XK_Shift_L));
+
+  handle(R"({"action":"remote_control","command":"play_pause","type":"media"})");
+  EXPECT_EQ(eventsOf(window.takeKeys(), XF86XK_AudioPlay).size(), 2u);
+
+  window.warp(200, 200);
+  handle(R"({"action":"remote_control","command":"m","type":"mouse_move","dx":30.5,"dy":"7"})");
+  handle(R"({"action":"remote_control","command":"c","type":"mouse_click","button":"right"})");
+  EXPECT_EQ(buttonsOnceThere(2), (std::vector<std::string>{"press 3", "release 3"}));
+  EXPECT_EQ(window.pointer(), std::make_pair(230, 200));
+}
+
+TEST_F(RemoteControlOverX11, AWaylandSessionRefusesKeysButStillTypes) {
+  ::setenv("XDG_SESSION_TYPE", "wayland", 1);
+  handle(R"({"action":"remote_control","command":"key_escape"})");
+  handle(R"({"action":"remote_control","command":"next","type":"media"})");
+  EXPECT_TRUE(window.takeKeys().empty());
+  handle(R"({"action":"remote_control","command":"t","type":"keyboard_text","text":"ok"})");
+  EXPECT_EQ(window.typedText(), "ok");
   ::unsetenv("XDG_SESSION_TYPE");
 }
 
