@@ -1,6 +1,7 @@
 #include "app/ActiveCallBanner.h"
 #include "app/SymbolCircle.h"
 #include "platform/InProcessNotifications.h"
+#include "support/WebSocketServerProbe.h"
 
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,9 @@ TEST(ActiveCallBanner, DurationsPostedAfterTheBarIsGoneReachNothing) {
 }
 
 TEST(ActiveCallBanner, MuteFlipsItsSymbolAndCircleAtEachPressAndHangUpLeavesTheBarAsItWas) {
+  std::vector<std::string> sent;
+  WebSocketServerProbe::observeCommands(WebSocketServer::shared(),
+                                        [&](const std::string& text) { sent.push_back(text); });
   ActiveCallBanner banner("Alice", "555");
   banner.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
@@ -93,6 +98,9 @@ TEST(ActiveCallBanner, MuteFlipsItsSymbolAndCircleAtEachPressAndHangUpLeavesTheB
   QTest::mouseClick(mute, Qt::LeftButton);
   EXPECT_FALSE(banner.isMuted());
   EXPECT_EQ(mute->symbol(), CallSymbol::Name::Microphone);
+  EXPECT_EQ(sent, (std::vector<std::string>{R"({"action":"toggle_mute","enabled":true})",
+                                            R"({"action":"toggle_mute","enabled":false})"}));
+  sent.clear();
 
   QTest::mouseClick(mute, Qt::LeftButton);
   platform::InProcessNotifications::defaultCenter().post("CallDurationUpdated", std::int64_t{90});
@@ -103,6 +111,9 @@ TEST(ActiveCallBanner, MuteFlipsItsSymbolAndCircleAtEachPressAndHangUpLeavesTheB
   EXPECT_EQ(banner.hangupButton()->symbol(), CallSymbol::Name::PhoneDown);
   EXPECT_EQ(banner.hangupButton()->circleColour(), QColor(255, 59, 48));
   EXPECT_EQ(banner.badge()->circleColour().rgb(), QColor(0, 122, 255).rgb());
+  EXPECT_EQ(sent, (std::vector<std::string>{R"({"action":"toggle_mute","enabled":true})",
+                                            R"({"action":"hangup_call"})"}));
+  WebSocketServerProbe::observeCommands(WebSocketServer::shared(), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "state/HistoryStore.h"
 #include "support/FakeServices.h"
 #include "support/LogCapture.h"
+#include "support/WebSocketServerProbe.h"
 #include "support/qt/QtWait.h"
 #include "ui/app/X11Probe.h"
 
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +41,7 @@ class CallPanelsTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    WebSocketServerProbe::observeCommands(WebSocketServer::shared(), nullptr);
     panels.reset();
     settle();
   }
@@ -125,8 +128,13 @@ TEST_F(CallPanelsTest, ARingOpensTheBannerTopRightAboveEverythingWithoutTakingTh
   EXPECT_EQ(x11probe::positionOnRoot(x11probe::windowOf(panel)), expectedSpot());
   // Override-redirect: no window manager decorates, places, stacks or focuses it.
   EXPECT_EQ(x11probe::isOverrideRedirect(x11probe::windowOf(panel)), true);
-  ASSERT_FALSE(x11probe::stacking().empty());
-  EXPECT_EQ(x11probe::stacking().back(), x11probe::windowOf(panel));
+  // Above the focused window (other test programs on this display may map windows of their own).
+  const auto stack = x11probe::stacking();
+  const auto panelAt = std::find(stack.begin(), stack.end(), x11probe::windowOf(panel));
+  const auto otherAt = std::find(stack.begin(), stack.end(), x11probe::windowOf(other.get()));
+  ASSERT_NE(panelAt, stack.end());
+  ASSERT_NE(otherAt, stack.end());
+  EXPECT_GT(panelAt, otherAt);
 
   EXPECT_EQ(QGuiApplication::focusWindow(), focusBefore);
   EXPECT_EQ(x11probe::inputFocus(), xFocusBefore);
@@ -176,13 +184,16 @@ TEST_F(CallPanelsTest, AcceptPostsTheCallThenClearsItSoTheBarOpensBeforeTheBanne
   auto subscription = store->incomingCallInfo.subscribe([&](const auto& value) {
     events.push_back(value ? "ring" : "clear");
   });
+  WebSocketServerProbe::observeCommands(WebSocketServer::shared(),
+                                        [&](const std::string& text) { events.push_back(text); });
   events.clear();
 
   ring("555 123", std::nullopt);
   ASSERT_TRUE(settle([&] { return incomingBanner() != nullptr; }));
   QTest::mouseClick(incomingBanner()->acceptButton(), Qt::LeftButton);
 
-  EXPECT_EQ(events, (std::vector<std::string>{"ring", "prepare 555 123/", "clear"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"ring", R"({"action":"answer_call"})", "prepare 555 123/",
+                                              "clear"}));
   EXPECT_FALSE(store->incomingCallInfo.get().has_value());
   // Nothing has reacted yet: each reaction is a later turn.
   EXPECT_NE(panels->incomingCallWindow(), nullptr);
@@ -197,18 +208,27 @@ TEST_F(CallPanelsTest, AcceptPostsTheCallThenClearsItSoTheBarOpensBeforeTheBanne
 }
 
 TEST_F(CallPanelsTest, DeclineClearsTheCallAndClosesTheBannerWithoutABar) {
-  int prepares = 0;
-  const auto observer = center.addObserver("PrepareActiveCall", [&](const std::any&) { ++prepares; });
+  std::vector<std::string> events;
+  const auto observer =
+      center.addObserver("PrepareActiveCall", [&](const std::any&) { events.push_back("prepare"); });
+  auto subscription = store->incomingCallInfo.subscribe([&](const auto& value) {
+    if (!value) events.push_back("clear");
+  });
+  WebSocketServerProbe::observeCommands(WebSocketServer::shared(),
+                                        [&](const std::string& text) { events.push_back(text); });
   ring("555", "Alice");
   ASSERT_TRUE(settle([&] { return mapped(panels->incomingCallWindow()); }));
   const xcb_window_t window = x11probe::windowOf(panels->incomingCallWindow());
 
+  events.clear();
   QTest::mouseClick(incomingBanner()->declineButton(), Qt::LeftButton);
+  EXPECT_EQ(events, (std::vector<std::string>{R"({"action":"hangup_call"})", "clear"}));
   EXPECT_FALSE(store->incomingCallInfo.get().has_value());
   ASSERT_TRUE(settle([&] { return panels->incomingCallWindow() == nullptr; }));
   EXPECT_FALSE(x11probe::isViewable(window));
   EXPECT_EQ(panels->activeCallWindow(), nullptr);
-  EXPECT_EQ(prepares, 0);
+  EXPECT_EQ(events.size(), 2u);  // no "PrepareActiveCall"
+
   center.removeObserver(observer);
 }
 
