@@ -2,6 +2,7 @@
 #include "app/CallPanel.h"
 #include "app/CallPanels.h"
 #include "app/IncomingCallBanner.h"
+#include "app/PanelPlacement.h"
 #include "app/SymbolCircle.h"
 #include "app/X11Desktop.h"
 #include "platform/InProcessNotifications.h"
@@ -139,6 +140,32 @@ TEST_F(CallPanelsTest, ARingOpensTheBannerTopRightAboveEverythingWithoutTakingTh
   EXPECT_EQ(QGuiApplication::focusWindow(), focusBefore);
   EXPECT_EQ(x11probe::inputFocus(), xFocusBefore);
   EXPECT_FALSE(panel->isActiveWindow());
+}
+
+TEST_F(CallPanelsTest, WithAnotherApplicationFocusedThePanelGoesToItsScreenAndLeavesItTheFocus) {
+  x11probe::ForeignWindow editor(200, 150, 500, 300);
+  ASSERT_TRUE(processEventsUntil([&] { return x11probe::isViewable(editor.window()); }));
+  editor.focus();
+  ASSERT_TRUE(processEventsUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
+
+  EXPECT_EQ(X11Desktop::focusedWindowGeometry(), QRect(200, 150, 500, 300));
+  EXPECT_EQ(PanelPlacement::focusedScreen(), QGuiApplication::primaryScreen());
+
+  ring("555", std::nullopt);
+  ASSERT_TRUE(settle([&] { return mapped(panels->incomingCallWindow()); }));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(panels->incomingCallWindow()));
+  settle();
+  EXPECT_EQ(panels->incomingCallWindow()->pos(), expectedSpot());
+  EXPECT_EQ(x11probe::inputFocus(), editor.window());
+  EXPECT_EQ(QGuiApplication::focusWindow(), nullptr);
+}
+
+TEST_F(CallPanelsTest, NoFocusedWindowMeansThePrimaryScreen) {
+  x11probe::focusNothing();
+  ASSERT_TRUE(processEventsUntil([] { return QGuiApplication::focusWindow() == nullptr; }));
+  EXPECT_EQ(X11Desktop::focusedWindowGeometry(), std::nullopt);
+  EXPECT_EQ(PanelPlacement::focusedScreen(), QGuiApplication::primaryScreen());
+  EXPECT_EQ(PanelPlacement::topRight(QSize(350, 80), nullptr), QPoint(0, 0));
 }
 
 TEST_F(CallPanelsTest, ASecondRingReplacesTheContentAndKeepsWhereTheUserDraggedThePanel) {

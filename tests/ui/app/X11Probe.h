@@ -121,4 +121,36 @@ class CompositorSelection {
   bool owned_ = false;
 };
 
+// A plain window of another X client, mapped while it lives, as another application's window would be.
+class ForeignWindow {
+ public:
+  ForeignWindow(int x, int y, int width, int height) {
+    int screen = 0;
+    connection_ = xcb_connect(nullptr, &screen);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+    for (int i = 0; i < screen; ++i) xcb_screen_next(&it);
+    window_ = xcb_generate_id(connection_);
+    const std::uint32_t values[] = {1};  // override nothing: a normal window, mapped where asked
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, it.data->root, static_cast<int16_t>(x),
+                      static_cast<int16_t>(y), static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, values);
+    xcb_map_window(connection_, window_);
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));  // sync
+  }
+  ~ForeignWindow() { xcb_disconnect(connection_); }
+  ForeignWindow(const ForeignWindow&) = delete;
+  ForeignWindow& operator=(const ForeignWindow&) = delete;
+
+  xcb_window_t window() const { return window_; }
+  // Takes the keyboard focus from whoever has it.
+  void focus() {
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));  // sync
+  }
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t window_ = XCB_WINDOW_NONE;
+};
+
 }  // namespace x11probe
