@@ -60,8 +60,7 @@ void ActiveCallBanner::refresh() {
   if (isMuted_) {
     mute_->setAppearance(SystemColors::blue(), CallSymbol::Name::MicrophoneMuted, Qt::white);
   } else {
-    mute_->setAppearance(SystemColors::withOpacity(SystemColors::gray(), 0.3),
-                         CallSymbol::Name::Microphone,
+    mute_->setAppearance(SystemColors::withOpacity(SystemColors::gray(), 0.3), CallSymbol::Name::Microphone,
                          SystemColors::primaryLabel(palette().color(QPalette::WindowText)));
   }
 }

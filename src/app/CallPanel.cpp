@@ -22,9 +22,8 @@ QRegion roundedRegion(QSize size) {
 }  // namespace
 
 CallPanel::CallPanel(Deactivation deactivation)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
-                  Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                           Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       deactivation_(deactivation),
       translucent_(X11Desktop::compositorRunning()),
       lastState_(QGuiApplication::applicationState()) {
@@ -41,8 +40,7 @@ CallPanel::CallPanel(Deactivation deactivation)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-          &CallPanel::applicationStateChanged);
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &CallPanel::applicationStateChanged);
 }
 
 void CallPanel::setContent(QWidget* content) {

@@ -22,8 +22,8 @@ CallPanels::~CallPanels() {
 
 void CallPanels::setupIncomingCallObservation() {
   QPointer<CallPanels> weak(this);
-  cancellables_.push_back(historyStore_->incomingCallInfo.subscribe(
-      [weak](const std::optional<IncomingCallInfo>& value) {
+  cancellables_.push_back(
+      historyStore_->incomingCallInfo.subscribe([weak](const std::optional<IncomingCallInfo>& value) {
         platform::services().mainQueue->async([weak, value] {
           if (value) {
             platform::log("[AppDelegate] Incoming call detected: " + value->number);

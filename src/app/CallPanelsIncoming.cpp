@@ -40,8 +40,8 @@ std::unique_ptr<IncomingCallBanner> CallPanels::createBannerView(const IncomingC
 void CallPanels::accept(const IncomingCallInfo& info) {
   WebSocketServer::shared().answerCall();
   platform::InProcessNotifications::defaultCenter().post(
-      "PrepareActiveCall", std::map<std::string, std::string>{{"number", info.number},
-                                                              {"name", info.name.value_or("")}});
+      "PrepareActiveCall",
+      std::map<std::string, std::string>{{"number", info.number}, {"name", info.name.value_or("")}});
   historyStore_->incomingCallInfo.set(std::nullopt);
 }
 

@@ -14,9 +14,7 @@ void ElidedLabel::setText(const QString& text) {
   update();
 }
 
-QString ElidedLabel::shownText() const {
-  return fontMetrics().elidedText(text_, Qt::ElideRight, width());
-}
+QString ElidedLabel::shownText() const { return fontMetrics().elidedText(text_, Qt::ElideRight, width()); }
 
 void ElidedLabel::setTextColour(const QColor& colour) {
   colour_ = colour;

@@ -13,8 +13,8 @@ class IncomingCallBanner : public BannerFrame {
   Q_OBJECT
 
  public:
-  IncomingCallBanner(IncomingCallInfo info, std::function<void()> onAnswer,
-                     std::function<void()> onHangup, QWidget* parent = nullptr);
+  IncomingCallBanner(IncomingCallInfo info, std::function<void()> onAnswer, std::function<void()> onHangup,
+                     QWidget* parent = nullptr);
 
   const IncomingCallInfo& info() const { return info_; }
   SymbolCircle* declineButton() const { return decline_; }

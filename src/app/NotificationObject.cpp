@@ -23,10 +23,9 @@ std::optional<std::int64_t> read(const std::any& object) {
 std::optional<std::int64_t> NotificationObject::integer(const std::any& object) {
   if (!object.has_value()) return std::nullopt;
   using Reading = std::optional<std::int64_t> (*)(const std::any&);
-  static constexpr Reading readings[] = {read<long long>,          read<long>,          read<int>,
-                                         read<short>,              read<unsigned long long>,
-                                         read<unsigned long>,      read<unsigned int>,
-                                         read<unsigned short>};
+  static constexpr Reading readings[] = {
+      read<long long>,          read<long>,          read<int>,          read<short>,
+      read<unsigned long long>, read<unsigned long>, read<unsigned int>, read<unsigned short>};
   for (Reading reading : readings) {
     if (auto value = reading(object)) return value;
   }
@@ -41,8 +40,7 @@ std::optional<std::string> NotificationObject::text(const std::any& object) {
   return std::nullopt;
 }
 
-std::optional<std::map<std::string, std::string>> NotificationObject::textDictionary(
-    const std::any& object) {
+std::optional<std::map<std::string, std::string>> NotificationObject::textDictionary(const std::any& object) {
   if (const auto* value = std::any_cast<std::map<std::string, std::string>>(&object)) return *value;
   return std::nullopt;
 }

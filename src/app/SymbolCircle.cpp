@@ -8,8 +8,7 @@ SymbolCircle::SymbolCircle(int diameter, int symbolPixelSize, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
 }
 
-void SymbolCircle::setAppearance(const QColor& circle, CallSymbol::Name symbol,
-                                 const QColor& symbolColour) {
+void SymbolCircle::setAppearance(const QColor& circle, CallSymbol::Name symbol, const QColor& symbolColour) {
   circle_ = circle;
   symbol_ = symbol;
   symbolColour_ = symbolColour;

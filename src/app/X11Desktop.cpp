@@ -50,8 +50,8 @@ bool X11Desktop::compositorRunning() {
       x.connection, xcb_intern_atom(x.connection, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
       nullptr));
   if (!atom) return false;
-  auto owner = own(xcb_get_selection_owner_reply(
-      x.connection, xcb_get_selection_owner(x.connection, atom->atom), nullptr));
+  auto owner = own(xcb_get_selection_owner_reply(x.connection,
+                                                 xcb_get_selection_owner(x.connection, atom->atom), nullptr));
   return owner && owner->owner != XCB_WINDOW_NONE;
 }
 

@@ -43,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ActiveCallBanner, FormatDurationPadsMinutesAndSecondsAndNeverFoldsHours) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "00:00"}, {59, "00:59"}, {60, "01:00"}, {61, "01:01"}, {3600, "60:00"}, {6005, "100:05"}};
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "00:00"},  {59, "00:59"},   {60, "01:00"},
+                                                        {61, "01:01"}, {3600, "60:00"}, {6005, "100:05"}};
   for (const auto& [seconds, text] : cases) {
     EXPECT_EQ(ActiveCallBanner::formatDuration(seconds), QString::fromLatin1(text)) << seconds;
   }

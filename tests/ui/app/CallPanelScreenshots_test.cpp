@@ -35,7 +35,9 @@ QString screenshotFolder() {
 // What the X server shows where the panel is, as the user sees it.
 QImage onScreen(CallPanel* panel) {
   const QPoint at = panel->pos();
-  return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), panel->width(), panel->height()).toImage();
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, at.x(), at.y(), panel->width(), panel->height())
+      .toImage();
 }
 
 QPoint inPanel(const QWidget* child, const QWidget* panel, QPoint offset = {}) {
@@ -95,7 +97,8 @@ TEST_F(CallPanelScreenshots, BothPanelsAsTheyShowOnAScreenWithoutCompositor) {
   EXPECT_TRUE(close(incomingShot.pixelColor(175, 5), panelColour, 8));
 
   platform::InProcessNotifications::defaultCenter().post(
-      "PrepareActiveCall", std::map<std::string, std::string>{{"number", "+49 151 2345678"}, {"name", "Alice Example"}});
+      "PrepareActiveCall",
+      std::map<std::string, std::string>{{"number", "+49 151 2345678"}, {"name", "Alice Example"}});
   ASSERT_TRUE(settle([&] { return panels->activeCallWindow() != nullptr; }));
   store->incomingCallInfo.set(std::nullopt);
   ASSERT_TRUE(settle([&] { return panels->incomingCallWindow() == nullptr; }));

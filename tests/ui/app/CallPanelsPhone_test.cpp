@@ -106,7 +106,8 @@ class CallPanelsWithPhone : public ::testing::Test {
   void phoneSays(const std::string& json) { ASSERT_TRUE(phone.sendText(json)) << phone.lastError(); }
 
   // The phone rings and the banner comes up.
-  void ringing(const std::string& json = R"({"action":"incoming_call","number":"+49 151 1","name":"Alice"})") {
+  void ringing(
+      const std::string& json = R"({"action":"incoming_call","number":"+49 151 1","name":"Alice"})") {
     phoneSays(json);
     ASSERT_TRUE(settle([&] { return mapped(panels->incomingCallWindow()); }));
   }
@@ -172,7 +173,8 @@ TEST_F(CallPanelsWithPhone, AcceptAnswersOnThePhoneOpensTheBarAndTheEndOfTheCall
   phoneSays(R"({"action":"call_ended"})");
   ASSERT_TRUE(settle([&] { return panels->activeCallWindow() == nullptr; }));
   // The dispatcher clears the call, then the end marker clears it once more.
-  ASSERT_TRUE(settle([&] { return log.linesStartingWith("[AppDelegate] Incoming call cleared").size() == 2; }));
+  ASSERT_TRUE(
+      settle([&] { return log.linesStartingWith("[AppDelegate] Incoming call cleared").size() == 2; }));
   EXPECT_EQ(phone.pendingMessages(), 0u);
 }
 
@@ -194,9 +196,8 @@ TEST_F(CallPanelsWithPhone, TheEndOfTheCallClosesBothPanels) {
   EXPECT_EQ(activeBanner()->title(), QStringLiteral("Bob"));
 
   phoneSays(R"({"action":"call_ended"})");
-  ASSERT_TRUE(settle([&] {
-    return panels->incomingCallWindow() == nullptr && panels->activeCallWindow() == nullptr;
-  }));
+  ASSERT_TRUE(settle(
+      [&] { return panels->incomingCallWindow() == nullptr && panels->activeCallWindow() == nullptr; }));
 }
 
 TEST_F(CallPanelsWithPhone, AnsweredOnThePhoneClosesTheBannerAndOpensNoBar) {

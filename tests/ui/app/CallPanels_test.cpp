@@ -89,9 +89,8 @@ class CallPanelsTest : public ::testing::Test {
                : nullptr;
   }
   ActiveCallBanner* activeBanner() const {
-    return panels->activeCallWindow()
-               ? qobject_cast<ActiveCallBanner*>(panels->activeCallWindow()->content())
-               : nullptr;
+    return panels->activeCallWindow() ? qobject_cast<ActiveCallBanner*>(panels->activeCallWindow()->content())
+                                      : nullptr;
   }
 
   FakeServices services;
@@ -183,8 +182,8 @@ TEST_F(CallPanelsTest, ASecondRingReplacesTheContentAndKeepsWhereTheUserDraggedT
   QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(120, 40));
   const QPoint dragged = start + QPoint(-40, 10);
   EXPECT_EQ(panel->pos(), dragged);
-  EXPECT_TRUE(processEventsUntil(
-      [&] { return x11probe::positionOnRoot(x11probe::windowOf(panel)) == dragged; }));
+  EXPECT_TRUE(
+      processEventsUntil([&] { return x11probe::positionOnRoot(x11probe::windowOf(panel)) == dragged; }));
 
   ring("0170 99", "Bob");
   ASSERT_TRUE(settle([&] { return incomingBanner() && incomingBanner()->title() == "Bob"; }));
@@ -208,9 +207,8 @@ TEST_F(CallPanelsTest, AcceptPostsTheCallThenClearsItSoTheBarOpensBeforeTheBanne
                                        panels->incomingCallWindow() != nullptr);
     });
   });
-  auto subscription = store->incomingCallInfo.subscribe([&](const auto& value) {
-    events.push_back(value ? "ring" : "clear");
-  });
+  auto subscription = store->incomingCallInfo.subscribe(
+      [&](const auto& value) { events.push_back(value ? "ring" : "clear"); });
   WebSocketServerProbe::observeCommands(WebSocketServer::shared(),
                                         [&](const std::string& text) { events.push_back(text); });
   events.clear();
@@ -219,8 +217,8 @@ TEST_F(CallPanelsTest, AcceptPostsTheCallThenClearsItSoTheBarOpensBeforeTheBanne
   ASSERT_TRUE(settle([&] { return incomingBanner() != nullptr; }));
   QTest::mouseClick(incomingBanner()->acceptButton(), Qt::LeftButton);
 
-  EXPECT_EQ(events, (std::vector<std::string>{"ring", R"({"action":"answer_call"})", "prepare 555 123/",
-                                              "clear"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"ring", R"({"action":"answer_call"})", "prepare 555 123/", "clear"}));
   EXPECT_FALSE(store->incomingCallInfo.get().has_value());
   // Nothing has reacted yet: each reaction is a later turn.
   EXPECT_NE(panels->incomingCallWindow(), nullptr);
@@ -283,8 +281,11 @@ TEST_F(CallPanelsTest, PrepareActiveCallOpensTheBarOnceForADictionaryOrABareText
 }
 
 TEST_F(CallPanelsTest, PrepareActiveCallWithoutANumberIsIgnored) {
-  const std::any objects[] = {Dictionary{{"name", "Alice"}}, Dictionary{{"number", ""}},
-                              std::string(), std::any(), std::any(std::int64_t{555}),
+  const std::any objects[] = {Dictionary{{"name", "Alice"}},
+                              Dictionary{{"number", ""}},
+                              std::string(),
+                              std::any(),
+                              std::any(std::int64_t{555}),
                               std::map<std::string, int>{{"number", 555}}};
   for (const std::any& object : objects) center.post("PrepareActiveCall", object);
   settle();
@@ -298,10 +299,11 @@ TEST_F(CallPanelsTest, PrepareActiveCallWithoutANumberIsIgnored) {
 TEST_F(CallPanelsTest, TheEndOfTheCallClosesBothPanelsAndOtherDurationsCloseNothing) {
   center.post("PrepareActiveCall", Dictionary{{"number", "555"}, {"name", "Alice"}});
   ring("0170", "Bob");
-  ASSERT_TRUE(settle([&] { return mapped(panels->activeCallWindow()) && mapped(panels->incomingCallWindow()); }));
+  ASSERT_TRUE(
+      settle([&] { return mapped(panels->activeCallWindow()) && mapped(panels->incomingCallWindow()); }));
 
-  for (const std::any& object : {std::any(std::int64_t{42}), std::any(std::int64_t{-2}),
-                                 std::any(std::string("-1")), std::any()}) {
+  for (const std::any& object :
+       {std::any(std::int64_t{42}), std::any(std::int64_t{-2}), std::any(std::string("-1")), std::any()}) {
     center.post("CallDurationUpdated", object);
   }
   settle();
@@ -311,9 +313,8 @@ TEST_F(CallPanelsTest, TheEndOfTheCallClosesBothPanelsAndOtherDurationsCloseNoth
 
   log.clear();
   center.post("CallDurationUpdated", std::int64_t{-1});
-  ASSERT_TRUE(settle([&] {
-    return panels->activeCallWindow() == nullptr && panels->incomingCallWindow() == nullptr;
-  }));
+  ASSERT_TRUE(settle(
+      [&] { return panels->activeCallWindow() == nullptr && panels->incomingCallWindow() == nullptr; }));
   EXPECT_FALSE(store->incomingCallInfo.get().has_value());
   EXPECT_EQ(log.linesStartingWith("[AppDelegate]"),
             std::vector<std::string>{"[AppDelegate] Incoming call cleared"});
@@ -343,7 +344,8 @@ TEST_F(CallPanelsTest, TheBarHidesWhileTheApplicationIsInactiveAndTheBannerStays
   auto other = focusedWindow();
   center.post("PrepareActiveCall", std::string("555"));
   ring("0170", std::nullopt);
-  ASSERT_TRUE(settle([&] { return mapped(panels->activeCallWindow()) && mapped(panels->incomingCallWindow()); }));
+  ASSERT_TRUE(
+      settle([&] { return mapped(panels->activeCallWindow()) && mapped(panels->incomingCallWindow()); }));
   CallPanel* bar = panels->activeCallWindow();
 
   x11probe::focusNothing();

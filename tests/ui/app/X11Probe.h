@@ -100,12 +100,12 @@ class CompositorSelection {
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
     auto atom = own(xcb_intern_atom_reply(
-        connection_,
-        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
+        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+        nullptr));
     atom_ = atom->atom;
     xcb_set_selection_owner(connection_, window_, atom_, XCB_CURRENT_TIME);
-    auto owner = own(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom_),
-                                                   nullptr));
+    auto owner =
+        own(xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, atom_), nullptr));
     owned_ = owner && owner->owner == window_;
   }
   ~CompositorSelection() { xcb_disconnect(connection_); }
