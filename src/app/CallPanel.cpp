@@ -10,6 +10,8 @@
 #include <QRegion>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QRegion roundedRegion(QSize size) {

@@ -168,6 +168,7 @@ TEST_F(CallPanelsTest, NoFocusedWindowMeansThePrimaryScreen) {
 }
 
 TEST_F(CallPanelsTest, ASecondRingReplacesTheContentAndKeepsWhereTheUserDraggedThePanel) {
+  auto other = focusedWindow();
   ring("555", "Alice");
   ASSERT_TRUE(settle([&] { return mapped(panels->incomingCallWindow()); }));
   CallPanel* panel = panels->incomingCallWindow();
@@ -175,6 +176,8 @@ TEST_F(CallPanelsTest, ASecondRingReplacesTheContentAndKeepsWhereTheUserDraggedT
   const QPoint start = panel->pos();
 
   // Drag by the text area, which is background, not a button.
+  QWindow* focusBefore = QGuiApplication::focusWindow();
+  ASSERT_EQ(focusBefore, other->windowHandle());
   QWindow* window = panel->windowHandle();
   QTest::mousePress(window, Qt::LeftButton, {}, QPoint(120, 40));
   QTest::mouseMove(window, QPoint(80, 50));
@@ -182,6 +185,7 @@ TEST_F(CallPanelsTest, ASecondRingReplacesTheContentAndKeepsWhereTheUserDraggedT
   QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(120, 40));
   const QPoint dragged = start + QPoint(-40, 10);
   EXPECT_EQ(panel->pos(), dragged);
+  EXPECT_EQ(QGuiApplication::focusWindow(), focusBefore);  // pressing it does not activate it
   EXPECT_TRUE(
       processEventsUntil([&] { return x11probe::positionOnRoot(x11probe::windowOf(panel)) == dragged; }));
 
