@@ -101,6 +101,11 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   // The inbound dispatcher, server queue: one complete message.
   void handle(std::string_view data);
 
+  // Outbound commands end here: a text that is valid UTF-8 goes to send(). Any thread.
+  void sendCommand(const std::string& text);
+  // Tests only (set through WebSocketServerProbe before any command): sees each command text handed to send().
+  std::function<void(const std::string& text)> commandObserver_;
+
   // Remote control, server queue.
   void handleRemoteControl(const boost::json::object& json);
   void sendSystemMediaKey(std::int32_t key);

@@ -14,6 +14,10 @@ struct WebSocketServerProbe {
   }
 
   static void handle(WebSocketServer& server, std::string_view data) { server.handle(data); }
+  // Sees every outbound command text that the server hands to send(), on the caller's thread.
+  static void observeCommands(WebSocketServer& server, std::function<void(const std::string&)> observer) {
+    server.commandObserver_ = std::move(observer);
+  }
   static void handleRemoteControl(WebSocketServer& server, const boost::json::object& json) {
     server.handleRemoteControl(json);
   }
