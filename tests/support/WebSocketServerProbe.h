@@ -48,6 +48,10 @@ struct WebSocketServerProbe {
   static void sendUnicodeText(WebSocketServer& server, const std::string& text) {
     server.sendUnicodeText(text);
   }
+  // Sees every message handed to handle(), on the server queue. Set it before start().
+  static void observeHandOvers(WebSocketServer& server, std::function<void(std::string_view data)> observer) {
+    server.handOverObserver_ = std::move(observer);
+  }
   static std::size_t connectionCount(WebSocketServer& server);
   static std::size_t incomingFileSessionCount(WebSocketServer& server);
   // Runs `work` on the server queue and waits for it.
