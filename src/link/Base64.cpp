@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace base64 {
 namespace {
@@ -38,6 +39,17 @@ constexpr Table kTable0 = makeTable(0);
 constexpr Table kTable1 = makeTable(1);
 constexpr Table kTable2 = makeTable(2);
 constexpr Table kTable3 = makeTable(3);
+
+// Two output characters per 12 bits of input, so that a group of three bytes takes two loads.
+using PairTable = std::array<std::array<char, 2>, 4096>;
+
+constexpr PairTable makePairTable() {
+  PairTable table{};
+  for (std::size_t i = 0; i < 4096; ++i) table[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+  return table;
+}
+
+constexpr PairTable kPairs = makePairTable();
 
 inline void putGroup(char*& out, std::uint32_t group) {
   out[0] = static_cast<char>(group >> 16);
@@ -89,10 +101,8 @@ void encodeAppend(std::string& out, std::string_view bytes) {
   std::size_t remaining = bytes.size();
   for (; remaining >= 3; remaining -= 3, src += 3, dst += 4) {
     const std::uint32_t group = (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
-    dst[0] = kAlphabet[(group >> 18) & 63];
-    dst[1] = kAlphabet[(group >> 12) & 63];
-    dst[2] = kAlphabet[(group >> 6) & 63];
-    dst[3] = kAlphabet[group & 63];
+    std::memcpy(dst, kPairs[group >> 12].data(), 2);
+    std::memcpy(dst + 2, kPairs[group & 0xfff].data(), 2);
   }
   if (remaining > 0) {
     const std::uint32_t group =
