@@ -155,6 +155,7 @@ void OutgoingFiles::startNext(WebSocketServer& server) {
         flight = std::make_shared<Flight>();
         flight->connection = connection;
       }
+      flight->failed = false;  // every file is tried on every listed connection, as a broadcast is
       file->recipients.push_back(flight);
     }
 
@@ -295,7 +296,8 @@ void OutgoingFiles::finish(WebSocketServer& server) {
   NotificationManager::postSimple("File Sent", "Successfully sent '" + file->name + "' to Android");
 }
 
-void OutgoingFiles::fail(WebSocketServer& server, const std::string& name, const std::string& description) {
+void OutgoingFiles::fail(WebSocketServer& server, std::string name, const std::string& description) {
+  // `name` is a copy: it may belong to the file that is dropped here.
   (void)server;
   current_.reset();
   platform::log("[WebSocketServer] Failed to read/send file: " + description);

@@ -65,7 +65,7 @@ class OutgoingFiles {
   void sendChunk(WebSocketServer& server, const std::shared_ptr<const std::string>& message,
                  const std::vector<Recipient>& to);
   void finish(WebSocketServer& server);
-  void fail(WebSocketServer& server, const std::string& name, const std::string& description);
+  void fail(WebSocketServer& server, std::string name, const std::string& description);
   void chunkDone(WebSocketServer& server, const std::shared_ptr<Flight>& flight,
                  const std::optional<std::string>& error);
 
