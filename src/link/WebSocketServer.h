@@ -125,4 +125,8 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   std::unordered_map<std::string, FileWriteSession> incomingFileSessions_;
   std::unordered_map<std::string, Uuid> activeTransfers_;
   std::unique_ptr<OutgoingFiles> outgoingFiles_;
+
+  // Set only by tests, through WebSocketServerProbe, before start(): sees every message as it is
+  // handed to handle(), on the server queue.
+  std::function<void(std::string_view data)> handOverObserver_;
 };

@@ -45,6 +45,10 @@ struct WebSocketServerProbe {
   static void sendUnicodeText(WebSocketServer& server, const std::string& text) {
     server.sendUnicodeText(text);
   }
+  // Sees every message handed to handle(), on the server queue. Set it before start().
+  static void observeHandOvers(WebSocketServer& server, std::function<void(std::string_view data)> observer) {
+    server.handOverObserver_ = std::move(observer);
+  }
   static std::size_t connectionCount(WebSocketServer& server);
   // The server queue's context, for fakes whose handlers must run there.
   static boost::asio::io_context& queueContext(WebSocketServer& server);
