@@ -89,6 +89,7 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
 
  private:
   friend struct WebSocketServerProbe;
+  friend class OutgoingFiles;
   WebSocketServer();
 
   void reportStatus(const std::string& status) const;
