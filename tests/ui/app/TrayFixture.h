@@ -9,10 +9,16 @@
 #include "state/HistoryStore.h"
 #include "support/FakeDefaults.h"
 #include "support/FakePlatform.h"
+#include "support/LoopbackServer.h"
+#include "support/PhoneClient.h"
+#include "support/qt/QtWait.h"
 #include "support/WebSocketServerProbe.h"
 #include "window/SettingsView.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QMenu>
 #include <QMainWindow>
 #include <QWidget>
 
@@ -55,17 +61,55 @@ class TrayFixture : public ::testing::Test {
     services.mainQueue = &mainQueue;
     services.defaults = &defaults;
     services.hostInfo = &hostInfo;
+    services.clock = &clock;
+    services.formats = &formats;
     services.pasteboard = &pasteboard;
     services.notifications = &notifications;
     services.accessibility = &accessibility;
     services.workspace = &workspace;
+    defaults.setStringList("approvedPhones", {"127.0.0.1"});  // the test phones connect from loopback
     server = WebSocketServerProbe::make();
     delegate = std::make_unique<AppDelegate>(*server, store);
   }
 
   void TearDown() override {
+    server->stop();
+    // The stop's reports run while the delegate and the services still exist.
+    WebSocketServerProbe::onQueue(*server, [] {});
+    WebSocketServerProbe::onQueue(*server, [] {});
+    QCoreApplication::processEvents();
     delegate.reset();
+    server.reset();
+    QCoreApplication::processEvents();
     platform::services() = platform::Services{};
+  }
+
+  // Starts the server on a free port, as launch step 8 does, once the status row says it listens.
+  // Needs the menu (buildStatusMenu), whose status row follows the server.
+  std::uint16_t listen() {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const std::uint16_t port = LoopbackServer::freePort();
+      defaults.setInteger("port", port);
+      server->historyStore = store;
+      server->start();
+      const QString listening = QStringLiteral("Server: listening on :%1").arg(port);
+      QAction* status = delegate->menu()->actions()[2];
+      processEventsUntil([&] {
+        return status->text() == listening || status->text().startsWith(QStringLiteral("Server: failed")) ||
+               status->text().startsWith(QStringLiteral("Server: error"));
+      });
+      if (status->text() == listening) return port;
+    }
+    ADD_FAILURE() << "the server did not listen";
+    return 0;
+  }
+
+  // A test phone connected and greeted.
+  static void connectPhone(PhoneClient& phone, std::uint16_t port) {
+    ASSERT_TRUE(phone.connect(port)) << phone.lastError();
+    const auto greeting = phone.receive();
+    ASSERT_TRUE(greeting.has_value());
+    ASSERT_NE(greeting->find("\"connected\""), std::string::npos) << *greeting;
   }
 
   // The status item and its menu, as launch steps 5 and 6 make them.
@@ -98,6 +142,8 @@ class TrayFixture : public ::testing::Test {
   platform::QtMainQueue mainQueue;
   FakeDefaults defaults;
   FakeHostInfo hostInfo;
+  FakeClock clock;
+  FakeFormats formats{clock};
   FakePasteboard pasteboard;
   FakeUserNotifications notifications;
   FakeAccessibility accessibility;
