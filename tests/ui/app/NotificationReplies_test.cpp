@@ -77,6 +77,23 @@ class NotificationReplies : public TrayFixture {
     delegate->applicationDidFinishLaunching();
   }
 
+  // A phone connected to the launched server.
+  void connectPhoneToLaunchedServer(PhoneClient& phone) {
+    const auto port = static_cast<std::uint16_t>(*defaults.integer("port"));
+    const QString listening = QStringLiteral("Server: listening on :%1").arg(port);
+    ASSERT_TRUE(processEventsUntil([&] { return delegate->menu()->actions()[2]->text() == listening; }));
+    connectPhone(phone, port);
+  }
+
+  static void expectReplyMessage(PhoneClient& phone, const std::string& key, const std::string& text) {
+    const auto message = phone.receive();
+    ASSERT_TRUE(message.has_value());
+    const auto json = boost::json::parse(*message).as_object();
+    EXPECT_EQ(json.at("action").as_string(), "reply");
+    EXPECT_EQ(json.at("key").as_string(), key);
+    EXPECT_EQ(json.at("message").as_string(), text);
+  }
+
   // Posts a forwarded phone notification under `key` and returns the server's record of it.
   TestNotificationServer::Notification post(const std::string& key) {
     platform::NotificationContent content;
@@ -117,6 +134,8 @@ PrivateBus* NotificationReplies::bus_ = nullptr;
 
 TEST_F(NotificationReplies, InlineReplyIsSentWithTheNotificationsKeyAndTheTextUnchanged) {
   launchWith({QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("inline-reply")});
+  PhoneClient phone;
+  connectPhoneToLaunchedServer(phone);
   const auto shown = post("com.chat:key42");
   EXPECT_TRUE(shown.actions.contains(QStringLiteral("inline-reply")));
   EXPECT_EQ(shown.hints.value(QStringLiteral("x-kde-reply-placeholder-text")).toString(),
@@ -130,10 +149,13 @@ TEST_F(NotificationReplies, InlineReplyIsSentWithTheNotificationsKeyAndTheTextUn
   ASSERT_EQ(replies().size(), 1u);
   EXPECT_EQ(replies()[0].key, "com.chat:key42");
   EXPECT_EQ(replies()[0].text, "  On my way ");
+  expectReplyMessage(phone, "com.chat:key42", "  On my way ");
 }
 
 TEST_F(NotificationReplies, WithoutInlineReplyTheReplyWindowAnswersEvenAfterTheNotificationClosed) {
   launchWith({QStringLiteral("actions"), QStringLiteral("body")});
+  PhoneClient phone;
+  connectPhoneToLaunchedServer(phone);
   const auto shown = post("Chat:Anna:See you");
   const int reply = shown.actions.indexOf(QStringLiteral("REPLY_ACTION"));
   ASSERT_GE(reply, 0);
@@ -153,6 +175,7 @@ TEST_F(NotificationReplies, WithoutInlineReplyTheReplyWindowAnswersEvenAfterTheN
   ASSERT_EQ(replies().size(), 1u);
   EXPECT_EQ(replies()[0].key, "Chat:Anna:See you");
   EXPECT_EQ(replies()[0].text, "Yes, at 8 ✓");
+  expectReplyMessage(phone, "Chat:Anna:See you", "Yes, at 8 ✓");
 }
 
 TEST_F(NotificationReplies, WithNoNotificationServerLaunchShowsThePermissionAlert) {
