@@ -10,6 +10,7 @@
 #include "state/HistoryStore.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -88,7 +89,12 @@ void WebSocketServer::receive(const std::shared_ptr<transport::Connection>& conn
                     " bytes from " + connection->endpoint());
       if (isWebSocketMessage) {
         if (server->handOverObserver_) server->handOverObserver_(message);
-        server->handle(message);
+        // An exception would end the server queue's thread and with it every phone's link.
+        try {
+          server->handle(message);
+        } catch (const std::exception& error) {
+          platform::log(tag + "Message from " + connection->endpoint() + " not handled: " + error.what());
+        }
       }
     }
     server->receive(connection);

@@ -8,8 +8,9 @@
 
 namespace platform {
 
+// NativeFormat is Qt's INI text on Linux, kept as Tessaro.conf (IniFormat would name it Tessaro.ini).
 QSettingsDefaults::QSettingsDefaults()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                             QStringLiteral("Tessaro"), QStringLiteral("Tessaro"))) {}
 
 std::optional<std::int64_t> QSettingsDefaults::integer(const std::string& key) const {
