@@ -10,6 +10,8 @@
 #include "state/HistoryMessages.h"
 #include "state/HistoryStore.h"
 
+#include <any>
+
 namespace inbound {
 
 void hopToStore(const WeakServer& server, std::function<void(HistoryStore&)> write) {
@@ -29,16 +31,17 @@ void connected(const WeakServer& server, const boost::json::object& message) {
 void smsHistory(const boost::json::value& message) {
   auto decoded = SmsHistoryMessage::decode(message);
   if (!decoded) return;
-  platform::services().mainQueue->async([list = std::move(decoded->messages)] {
-    platform::InProcessNotifications::defaultCenter().post("SmsHistoryUpdated", list);
+  // The list moves into the post: a long history is never copied on the main thread.
+  platform::services().mainQueue->async([list = std::move(decoded->messages)]() mutable {
+    platform::InProcessNotifications::defaultCenter().post("SmsHistoryUpdated", std::any(std::move(list)));
   });
 }
 
 void callHistory(const boost::json::value& message) {
   auto decoded = CallHistoryMessage::decode(message);
   if (!decoded) return;
-  platform::services().mainQueue->async([list = std::move(decoded->calls)] {
-    platform::InProcessNotifications::defaultCenter().post("CallHistoryUpdated", list);
+  platform::services().mainQueue->async([list = std::move(decoded->calls)]() mutable {
+    platform::InProcessNotifications::defaultCenter().post("CallHistoryUpdated", std::any(std::move(list)));
   });
 }
 

@@ -6,7 +6,7 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
-#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace {
@@ -24,8 +24,8 @@ void logParseFailure(std::string_view description, std::size_t size) {
 
 void WebSocketServer::handle(std::string_view data) {
   // A monotonic arena frees the whole parsed tree at once: no recursive destruction of deep nesting.
-  std::array<unsigned char, 4096> initial{};
-  boost::json::monotonic_resource arena(initial.data(), initial.size());
+  alignas(std::max_align_t) unsigned char initial[4096];
+  boost::json::monotonic_resource arena(initial, sizeof(initial));
   boost::json::parse_options options;
   options.max_depth = maxNestingDepth;
   boost::json::error_code error;
