@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class HistoryStore;
@@ -59,6 +60,11 @@ class AppDelegate : public QObject {
   void registerNotificationCategories();
   // The user's answer to one of our notifications; the UserNotifications service calls it.
   void userNotificationCenterDidReceive(const platform::NotificationResponse& response);
+  // The route of the phone-approval questions, tried before the reply route: true when it took the
+  // response. Set before launch.
+  void setApprovalResponseRoute(std::function<bool(const platform::NotificationResponse&)> route) {
+    approvalResponses_ = std::move(route);
+  }
 
   // The texts of the permission alert.
   static QString notificationDeniedTitle();
@@ -95,4 +101,5 @@ class AppDelegate : public QObject {
   std::unique_ptr<QMenu> menu_;
   std::unique_ptr<QMainWindow> settingsWindow_;
   std::unique_ptr<QSystemTrayIcon> statusItem_;
+  std::function<bool(const platform::NotificationResponse&)> approvalResponses_;
 };

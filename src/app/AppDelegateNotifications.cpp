@@ -79,6 +79,7 @@ void AppDelegate::registerNotificationCategories() {
 }
 
 void AppDelegate::userNotificationCenterDidReceive(const platform::NotificationResponse& response) {
+  if (approvalResponses_ && approvalResponses_(response)) return;
   // The text goes as typed: not trimmed, not tested for emptiness. A click sends nothing.
   if (response.actionIdentifier == replyAction && response.userText) {
     server.sendReply(response.requestIdentifier, *response.userText);

@@ -6,16 +6,25 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/SystemClock.h"
+#include "platform/linux/FreedesktopNotifications.h"
+#include "platform/linux/HeadlessPasteboard.h"
 #include "platform/linux/LinuxHostInfo.h"
+#include "platform/linux/LinuxSystemActions.h"
 #include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/NotificationPeerApproval.h"
 #include "platform/linux/QLocaleFormats.h"
 #include "platform/linux/QSettingsDefaults.h"
 #include "platform/linux/QtMainQueue.h"
+#include "platform/linux/QtPasteboard.h"
+#include "platform/linux/X11Accessibility.h"
+#include "platform/linux/X11InputEvents.h"
+#include "platform/linux/X11Threads.h"
 #include "platform/linux/XdgAutostartLoginItems.h"
 #include "state/HistoryStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QStringList>
 
 #include <algorithm>
@@ -54,22 +63,46 @@ QString notFilesOf(const CommandLine& command) {
   return texts.join(QLatin1Char('\n'));
 }
 
-void installServices() {
+// The settings and the desktop's services that every start needs, `tessaro --approve` included.
+void installBasicServices() {
   static platform::QtMainQueue mainQueue;
   static platform::QSettingsDefaults defaults;
+  auto& services = platform::services();
+  services.mainQueue = &mainQueue;
+  services.defaults = &defaults;
+}
+
+// The rest, for the instance that runs the server. The objects live to the end of the process.
+platform::NotificationPeerApproval& installServices(bool graphical) {
   static platform::LinuxHostInfo hostInfo;
   static platform::QLocaleFormats formats;
   static platform::SystemClock clock;
   static platform::LinuxWorkspace workspace;
   static platform::XdgAutostartLoginItems loginItems(QCoreApplication::applicationFilePath().toStdString());
+  static platform::X11Accessibility accessibility;
+  static platform::X11InputEvents inputEvents;
+  static platform::LinuxSystemActions systemActions(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
   auto& services = platform::services();
-  services.mainQueue = &mainQueue;
-  services.defaults = &defaults;
   services.hostInfo = &hostInfo;
   services.formats = &formats;
   services.clock = &clock;
   services.workspace = &workspace;
   services.loginItems = &loginItems;
+  services.accessibility = &accessibility;
+  services.inputEvents = &inputEvents;
+  services.systemActions = &systemActions;
+  if (graphical) {
+    static platform::QtPasteboard pasteboard;
+    services.pasteboard = &pasteboard;
+  } else {
+    static platform::HeadlessPasteboard pasteboard;
+    services.pasteboard = &pasteboard;
+  }
+  auto* notifications = new platform::FreedesktopNotifications();
+  services.notifications = notifications;
+  auto* approval = new platform::NotificationPeerApproval(*notifications, *services.mainQueue);
+  services.peerApproval = approval;
+  return *approval;
 }
 
 // `tessaro --approve` with no instance running: the setting alone, read by the next start.
@@ -94,6 +127,7 @@ int forward(const CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::initX11Threads();  // before anything, Qt included, opens the display
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
 
@@ -115,7 +149,7 @@ int main(int argc, char** argv) {
   } else {
     application = std::make_unique<QCoreApplication>(argc, argv);
   }
-  installServices();
+  installBasicServices();
 
   if (command.mode == CommandLine::Mode::approve) {
     const QString address = QString::fromStdString(command.address);
@@ -126,6 +160,7 @@ int main(int argc, char** argv) {
   // One instance per session: claimed before the server starts, so that only one listens.
   auto& instance = InstanceService::shared();
   if (instance.claim() == InstanceService::Claim::taken) return forward(command);
+  platform::NotificationPeerApproval& approval = installServices(graphical);
 
   if (!graphical) {
     platform::log("[Tessaro] No display found: running headless, with the phone link only");
@@ -133,6 +168,9 @@ int main(int argc, char** argv) {
     auto& server = WebSocketServer::shared();
     instance.setApproveHandler([&server](const std::string& address) { server.approvePeer(address); });
     server.onStatusChange = [](const std::string& status) { platform::log("Server: " + status); };
+    // Only the approval questions take answers here: without a window there are no replies.
+    platform::services().notifications->setResponseHandler(
+        [&approval](const platform::NotificationResponse& response) { approval.handleResponse(response); });
     server.historyStore = store;
     server.start();
   } else {
@@ -140,6 +178,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
     instance.setReopenHandler([&delegate] { delegate.applicationShouldHandleReopen(); });
     instance.setApproveHandler([&delegate](const std::string& address) { delegate.server.approvePeer(address); });
+    delegate.setApprovalResponseRoute(
+        [&approval](const platform::NotificationResponse& response) { return approval.handleResponse(response); });
     delegate.applicationDidFinishLaunching();
     // `tessaro --send` with no instance running: this start became the instance; now take the files.
     if (command.mode == CommandLine::Mode::send) instance.SendToPhone(filesOf(command), notFilesOf(command));

@@ -53,4 +53,23 @@ TEST_F(Launch, ResponsesOtherThanTypedRepliesSendNothing) {
   EXPECT_NE(sent[0].find(R"("message":"")"), std::string::npos) << sent[0];
 }
 
+TEST_F(Launch, ApprovalAnswersTakeTheirOwnRouteBeforeReplies) {
+  defaults.setInteger("port", LoopbackServer::freePort());
+  std::vector<std::string> sent;
+  std::vector<std::string> routed;
+  WebSocketServerProbe::observeCommands(*server, [&](const std::string& text) { sent.push_back(text); });
+  delegate->setApprovalResponseRoute([&](const platform::NotificationResponse& response) {
+    if (response.requestIdentifier.rfind("approval:", 0) != 0) return false;
+    routed.push_back(response.actionIdentifier);
+    return true;
+  });
+  delegate->applicationDidFinishLaunching();
+  notifications.respond({"approval:127.0.0.2", "allow", std::nullopt});
+  notifications.respond({"approval:127.0.0.3", "REPLY_ACTION", std::string("taken by the route")});
+  notifications.respond({"phone-key", "REPLY_ACTION", std::string("a reply")});
+  EXPECT_EQ(routed, (std::vector<std::string>{"allow", "REPLY_ACTION"}));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].find("a reply"), std::string::npos);
+}
+
 }  // namespace
