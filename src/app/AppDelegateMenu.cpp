@@ -27,7 +27,6 @@ QIcon statusIcon() {
     icon = QIcon::fromTheme(QStringLiteral("network-wireless-symbolic"),
                             QIcon::fromTheme(QStringLiteral("network-wireless")));
   }
-  icon.setIsMask(true);  // drawn in one colour, so the panel may tint it to its theme
   return icon;
 }
 

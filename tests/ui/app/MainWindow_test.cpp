@@ -98,6 +98,8 @@ TEST_F(MainWindow, WithoutATrayHostTheWindowCarriesTheMenu) {
   ASSERT_EQ(bar->actions().size(), 1);
   EXPECT_EQ(bar->actions().front()->text(), QStringLiteral("Tessaro"));
   EXPECT_EQ(bar->actions().front()->menu(), delegate->menu());
+  ASSERT_TRUE(processEventsUntil([&] { return delegate->settingsWindow()->isVisible(); }));
+  saveScreenshot(*delegate->settingsWindow(), QStringLiteral("main-window-with-menu.png"));
 }
 
 }  // namespace

@@ -80,7 +80,22 @@ TEST_F(StatusMenu, StatusItemHasOurIcon) {
   buildStatusMenu();
   const QIcon icon = delegate->statusItem()->icon();
   EXPECT_FALSE(icon.isNull());
-  EXPECT_FALSE(icon.pixmap(22).isNull());
+  const QImage picture = icon.pixmap(22).toImage();
+  ASSERT_FALSE(picture.isNull());
+  // Drawn, not blank: both the light strokes and their dark outline are there.
+  int light = 0;
+  int dark = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor colour = picture.pixelColor(x, y);
+      if (colour.alpha() < 200) continue;
+      light += colour.lightness() > 200;
+      dark += colour.lightness() < 60;
+    }
+  }
+  EXPECT_GT(light, 10);
+  EXPECT_GT(dark, 10);
+  picture.save(QString::fromUtf8(std::getenv("TESSARO_BUILD_DIR")) + QStringLiteral("/screenshots/status-icon.png"));
 }
 
 TEST_F(StatusMenu, EachWindowRowOpensTheOneWindowAtItsTab) {
