@@ -51,6 +51,9 @@ class AppDelegate : public QObject {
   // Files chosen in the file manager: `pasteboard` carries them as file URLs ("text/uri-list");
   // any other selection is ignored. `userData` and `error` are never used, as no error is shown.
   void handleSendToAndroidService(const QMimeData& pasteboard, const QString& userData, QString* error);
+  // The entry's part without a window, which the headless form uses too: false when `pasteboard` holds
+  // no list of file URLs (nothing is sent or logged then).
+  static bool sendServiceFiles(WebSocketServer& server, const QMimeData& pasteboard);
 
   void setupIncomingCallObservation();
   void setupActiveCallObservation();

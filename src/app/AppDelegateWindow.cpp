@@ -53,18 +53,22 @@ void AppDelegate::buildSettingsWindow() {
   settingsWindow_ = std::move(window);
 }
 
-void AppDelegate::handleSendToAndroidService(const QMimeData& pasteboard, const QString&, QString*) {
-  if (!pasteboard.hasUrls()) return;  // text, images and the rest: nothing at all
+bool AppDelegate::sendServiceFiles(WebSocketServer& server, const QMimeData& pasteboard) {
+  if (!pasteboard.hasUrls()) return false;  // text, images and the rest: nothing at all
   const QList<QUrl> urls = pasteboard.urls();
-  std::vector<std::filesystem::path> files;
   for (const QUrl& url : urls) {
-    if (!url.isLocalFile()) return;  // not a list of file URLs
-    files.emplace_back(url.toLocalFile().toStdString());
+    if (!url.isLocalFile()) return false;  // not a list of file URLs
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    platform::log("[AppDelegate] Service triggered for file: " + urls[static_cast<qsizetype>(i)].fileName().toStdString());
-    server.sendFile(files[i]);
+  for (const QUrl& url : urls) {
+    platform::log("[AppDelegate] Service triggered for file: " + url.fileName().toStdString());
+    server.sendFile(std::filesystem::path(url.toLocalFile().toStdString()));
   }
+  return true;
+}
+
+void AppDelegate::handleSendToAndroidService(const QMimeData& pasteboard, const QString&, QString*) {
+  if (!sendServiceFiles(server, pasteboard)) return;
+  // The window opens after the entry has returned, also for an empty list.
   if (auto* queue = platform::services().mainQueue) {
     queue->async([delegate = QPointer<AppDelegate>(this)] {
       if (delegate) delegate->showSettings(5);

@@ -167,12 +167,16 @@ int main(int argc, char** argv) {
     static const auto store = std::make_shared<HistoryStore>();
     auto& server = WebSocketServer::shared();
     instance.setApproveHandler([&server](const std::string& address) { server.approvePeer(address); });
+    // Files still go to the phone; there is only no File Drop tab to show.
+    instance.setServicesProvider(
+        [&server](const QMimeData& pasteboard) { AppDelegate::sendServiceFiles(server, pasteboard); });
     server.onStatusChange = [](const std::string& status) { platform::log("Server: " + status); };
     // Only the approval questions take answers here: without a window there are no replies.
     platform::services().notifications->setResponseHandler(
         [&approval](const platform::NotificationResponse& response) { approval.handleResponse(response); });
     server.historyStore = store;
     server.start();
+    if (command.mode == CommandLine::Mode::send) instance.SendToPhone(filesOf(command), notFilesOf(command));
   } else {
     AppDelegate& delegate = AppDelegate::sharedDelegate();
     QGuiApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());

@@ -59,8 +59,11 @@ class Session:
         return subprocess.run([self.binary, *arguments], env=self.env, cwd=cwd or self.home,
                               stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=TIMEOUT)
 
-    def start(self, *arguments, cwd=None):
-        process = subprocess.Popen([self.binary, *arguments], env=self.env, cwd=cwd or self.home,
+    def start(self, *arguments, cwd=None, headless=False):
+        env = dict(self.env)
+        if headless:
+            env.pop("DISPLAY", None)
+        process = subprocess.Popen([self.binary, *arguments], env=env, cwd=cwd or self.home,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, text=True, start_new_session=True)
         lines = queue.Queue()
@@ -198,6 +201,21 @@ async def scenario(session, work):
     check("10.9.9.9" in settings and "::ffff" not in settings and "127.0.0.1" in settings,
           "settings: %r" % settings)
     check(not session.name_has_owner(), "--approve alone starts no instance")
+
+    # A headless instance still sends what `tessaro --send` hands it.
+    instance, lines = session.start(headless=True)
+    try:
+        check(session.wait_for_owner(True), "the headless instance claims the bus name")
+        phone = await connect_phone(port)
+        await asyncio.wait_for(phone.recv(), timeout=TIMEOUT)
+        sent = await asyncio.to_thread(session.run, "--send", "b c.txt", cwd=work)
+        check(sent.returncode == 0, "--send to the headless instance: %r" % sent)
+        check(await received_files(phone, 1) == [("b c.txt", b"second\n")], "the headless instance sent the file")
+        await phone.close()
+    finally:
+        instance.kill()
+        instance.wait()
+    check(session.wait_for_owner(False), "the headless instance's name is released")
 
     # --send with nothing running starts the instance, which then takes the file.
     instance, lines = session.start("--send", "a.txt", cwd=work)
