@@ -17,3 +17,15 @@ std::size_t WebSocketServerProbe::incomingFileSessionCount(WebSocketServer& serv
   onQueue(server, [&] { count = server.incomingFileSessions_.size(); });
   return count;
 }
+
+std::size_t WebSocketServerProbe::heldConnectionCount(WebSocketServer& server) {
+  std::size_t count = 0;
+  onQueue(server, [&] { count = server.heldConnections_.size(); });
+  return count;
+}
+
+std::size_t WebSocketServerProbe::messagesBeingDropped(WebSocketServer& server) {
+  std::size_t count = 0;
+  onQueue(server, [&] { count = server.droppedBytes_.size(); });
+  return count;
+}

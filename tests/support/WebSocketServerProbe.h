@@ -49,6 +49,9 @@ struct WebSocketServerProbe {
     server.handOverObserver_ = std::move(observer);
   }
   static std::size_t connectionCount(WebSocketServer& server);
+  // Connections waiting for approval, and messages being read and dropped (begun, not yet complete).
+  static std::size_t heldConnectionCount(WebSocketServer& server);
+  static std::size_t messagesBeingDropped(WebSocketServer& server);
   static std::size_t incomingFileSessionCount(WebSocketServer& server);
   // Runs `work` on the server queue and waits for it.
   static void onQueue(WebSocketServer& server, const std::function<void()>& work);
