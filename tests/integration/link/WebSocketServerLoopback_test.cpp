@@ -244,6 +244,7 @@ TEST_F(ServerLoopback, StopClosesTheListenerAndEveryPhone) {
 
 TEST(ServerPortTaken, ReportsFailureAndTriesAgainEveryFiveSeconds) {
   FakeServices fakes;
+  LogCapture log;
   LoopbackServer server(fakes);
   boost::asio::io_context io;
   auto blocker = std::make_unique<boost::asio::ip::tcp::acceptor>(
