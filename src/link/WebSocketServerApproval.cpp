@@ -53,7 +53,7 @@ void WebSocketServer::waitForApproval(const std::shared_ptr<transport::Connectio
   platform::log(tag + "Connection " + connection->endpoint() + " is waiting for approval");
   receive(connection);  // read and dropped while held, so that its leaving is noticed
 
-  if (!askedAddresses_.insert(address).second) return;  // asked once per address, answered or not
+  if (!askedAddresses_.insert(address).second) return;  // the question is open, or was denied
   auto* approval = platform::services().peerApproval;
   if (!approval) return;  // no one to ask: it waits until the address is approved otherwise
   approval->ask(address, [weak = weak_from_this(), address](platform::PeerApproval::Decision decision) {
@@ -85,6 +85,8 @@ void WebSocketServer::approvePeer(const std::string& address) {
 
 void WebSocketServer::releaseHeld(const std::string& address) {
   deniedAddresses_.erase(address);
+  // Should the approval be withdrawn later (the setting edited), a new connection asks anew.
+  askedAddresses_.erase(address);
   std::vector<HeldConnection> released;
   std::erase_if(heldConnections_, [&](HeldConnection& entry) {
     if (entry.cancelled || entry.connection->remoteHost() != address) return false;
