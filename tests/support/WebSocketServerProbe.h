@@ -61,6 +61,9 @@ struct WebSocketServerProbe {
   static void dropConnection(WebSocketServer& server, const transport::Connection* connection);
   // Chunks of outgoing files handed to the connection and not yet completed.
   static int queuedFileChunks(WebSocketServer& server, const transport::Connection* connection);
+  // Connections waiting for approval, and messages being read and dropped (begun, not yet complete).
+  static std::size_t heldConnectionCount(WebSocketServer& server);
+  static std::size_t messagesBeingDropped(WebSocketServer& server);
   static std::size_t incomingFileSessionCount(WebSocketServer& server);
   // Runs `work` on the server queue and waits for it.
   static void onQueue(WebSocketServer& server, const std::function<void()>& work);
