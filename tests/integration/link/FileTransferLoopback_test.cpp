@@ -145,13 +145,13 @@ TEST_F(FileTransferLoopback, IncomingEdgesOverTheWire) {
               chunk("notes.txt", "not base64!", false), chunk("notes.txt", "V29y bGQh", false),
               chunk("notes.txt", "", true)});
   EXPECT_EQ(readFile(downloads / "notes.txt"), "Hello World!");
-  EXPECT_EQ(progressSeen, (std::vector<double>{0, 0, 0, 1.0}));
+  EXPECT_EQ(progressSeen, (std::vector<double>{0, 0, 0, 0, 1.0})) << "the undecodable chunk made none";
 
   // More bytes than announced: progress above 1 before the completion.
   progressSeen.clear();
   phoneSends({start("over.bin", "4"), chunk("over.bin", base64::encode("123456"), false),
               chunk("over.bin", "", false, "file_transfer")});
-  EXPECT_EQ(progressSeen, (std::vector<double>{0, 1.5, 1.0}));
+  EXPECT_EQ(progressSeen, (std::vector<double>{0, 1.5, 1.5, 1.0}));
 
   // A second start with the same name empties the file and takes over.
   phoneSends({start("same.txt", "10"), chunk("same.txt", base64::encode("first"), false),
