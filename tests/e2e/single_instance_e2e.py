@@ -111,11 +111,12 @@ def next_service_line(lines):
     return None
 
 
-async def connect_phone(port):
+async def connect_phone(port, local_address="127.0.0.1"):
     deadline = time.monotonic() + TIMEOUT
     while True:
         try:
-            return await websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=5, max_size=None)
+            return await websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=5, max_size=None,
+                                            local_addr=(local_address, 0))
         except (OSError, asyncio.TimeoutError, websockets.exceptions.InvalidHandshake):
             if time.monotonic() > deadline:
                 raise
@@ -185,9 +186,24 @@ async def scenario(session, work):
         # --approve validates, and with an instance running hands the address over.
         bad = await asyncio.to_thread(session.run, "--approve", "not-an-address")
         check(bad.returncode == 2 and "not an IPv4 or IPv6 address" in bad.stderr, "bad --approve: %r" % bad)
-        good = await asyncio.to_thread(session.run, "--approve", "10.1.2.3")
+        # A phone the user has not approved is held: after the approved phone has received a whole
+        # file it has still been sent nothing. --approve lets it in at once.
+        waiting = await connect_phone(port, "127.0.0.2")
+        again = await asyncio.to_thread(session.run, "--send", "a.txt", cwd=work)
+        check(again.returncode == 0, "--send: %r" % again)
+        check((await received_files(phone, 1))[0][0] == "a.txt", "the approved phone receives the file")
+        try:
+            early = await asyncio.wait_for(waiting.recv(), timeout=0.3)
+            raise AssertionError("a held phone was sent %r" % early)
+        except asyncio.TimeoutError:
+            pass
+        good = await asyncio.to_thread(session.run, "--approve", "127.0.0.2")
         check(good.returncode == 0, "--approve while running: %r" % good)
+        greeting = json.loads(await asyncio.wait_for(waiting.recv(), timeout=TIMEOUT))
+        check(greeting.get("action") == "connected", "the approved phone is greeted: %r" % greeting)
+        check("127.0.0.2" in session.settings(), "the running instance remembers the approval")
         check(instance.poll() is None, "the instance still runs after --approve")
+        await waiting.close()
         await phone.close()
     finally:
         instance.kill()
