@@ -1,7 +1,5 @@
 #pragma once
 
-#include <utility>  // Cancellable.h uses std::exchange without including it
-
 #include "platform/InProcessNotifications.h"
 #include "state/Cancellable.h"
 #include "state/IncomingCallInfo.h"

@@ -2,6 +2,7 @@
 
 #include "link/WebSocketServer.h"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/json/object.hpp>
 
 #include <memory>
@@ -53,6 +54,16 @@ struct WebSocketServerProbe {
     server.handOverObserver_ = std::move(observer);
   }
   static std::size_t connectionCount(WebSocketServer& server);
+  // The server queue's context, for fakes whose handlers must run there.
+  static boost::asio::io_context& queueContext(WebSocketServer& server);
+  // Puts a connection into the server's list (as accepting it would), or takes it out again.
+  static void addConnection(WebSocketServer& server, std::shared_ptr<transport::Connection> connection);
+  static void dropConnection(WebSocketServer& server, const transport::Connection* connection);
+  // Chunks of outgoing files handed to the connection and not yet completed.
+  static int queuedFileChunks(WebSocketServer& server, const transport::Connection* connection);
+  // Connections waiting for approval, and messages being read and dropped (begun, not yet complete).
+  static std::size_t heldConnectionCount(WebSocketServer& server);
+  static std::size_t messagesBeingDropped(WebSocketServer& server);
   static std::size_t incomingFileSessionCount(WebSocketServer& server);
   // Runs `work` on the server queue and waits for it.
   static void onQueue(WebSocketServer& server, const std::function<void()>& work);

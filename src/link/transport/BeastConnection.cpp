@@ -98,7 +98,7 @@ void BeastConnection::onRead(const boost::system::error_code& error, std::size_t
   auto completion = std::move(receiving_);
   receiving_ = nullptr;
   if (error && cancelled_ && isExpectedError(error)) return;  // our own cancel: reported already
-  if (phase_ == Phase::finished) return;
+  if (phase_ == Phase::finished) return;                      // whatever came after the end
   std::string data(readArea_.data(), bytes);
   if (error) {
     if (completion) completion(std::move(data), false, false, errorText(error));

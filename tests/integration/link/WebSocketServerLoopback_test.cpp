@@ -174,6 +174,7 @@ TEST_F(ServerLoopback, ConnectionFieldsAreClearedOnlyWhenTheLastPhoneLeaves) {
   ASSERT_TRUE(fakes.mainQueue.drainUntil([&] { return store.connectedRemoteIP.get() == "127.0.0.1"; }));
 
   PhoneClient second;
+  fakes.defaults.setStringList("approvedPhones", {"127.0.0.1", "127.0.0.2"});
   ASSERT_TRUE(connectGreeted(second, "127.0.0.2"));
   // The phone that became ready last.
   ASSERT_TRUE(fakes.mainQueue.drainUntil([&] { return store.connectedRemoteIP.get() == "127.0.0.2"; }));
@@ -243,6 +244,7 @@ TEST_F(ServerLoopback, StopClosesTheListenerAndEveryPhone) {
 
 TEST(ServerPortTaken, ReportsFailureAndTriesAgainEveryFiveSeconds) {
   FakeServices fakes;
+  LogCapture log;
   LoopbackServer server(fakes);
   boost::asio::io_context io;
   auto blocker = std::make_unique<boost::asio::ip::tcp::acceptor>(

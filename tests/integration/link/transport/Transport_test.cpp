@@ -181,7 +181,7 @@ TEST_F(TransportTest, PeerLeavingReportsFailedOnceAfterTheReceiveError) {
   PhoneClient phone;
   ASSERT_TRUE(phone.connect(port));
   phone.close();  // a close frame from the peer counts as the peer's doing
-  ASSERT_TRUE(reports.waitFor("receive error"));
+  ASSERT_TRUE(reports.waitForCount("failed: ", 1));
   queue.sync([] {});
   const auto entries = reports.entries();
   ASSERT_EQ(entries.size(), 4u);

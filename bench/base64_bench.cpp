@@ -1,0 +1,60 @@
+// Speeds of the pieces an incoming chunk passes through on the server queue: the JSON parse of a
+// 1 MiB "file_chunk" message and the Base64 decode of its text; and the encode of an outgoing chunk.
+#include "link/Base64.h"
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+const std::string& chunkBytes() {
+  static const std::string bytes = [] {
+    std::string b(1'048'576, '\0');
+    std::mt19937 random(1);
+    for (auto& c : b) c = static_cast<char>(random());
+    return b;
+  }();
+  return bytes;
+}
+
+const std::string& chunkText() {
+  static const std::string text = base64::encode(chunkBytes());
+  return text;
+}
+
+void Base64DecodeClean(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(base64::decode(chunkText()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chunkText().size()));
+}
+BENCHMARK(Base64DecodeClean);
+
+void Base64DecodeMimeLines(benchmark::State& state) {
+  std::string wrapped;
+  for (std::size_t i = 0; i < chunkText().size(); i += 76) wrapped += chunkText().substr(i, 76) + "\r\n";
+  for (auto _ : state) benchmark::DoNotOptimize(base64::decode(wrapped));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wrapped.size()));
+}
+BENCHMARK(Base64DecodeMimeLines);
+
+void Base64Encode(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(base64::encode(chunkBytes()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chunkText().size()));
+}
+BENCHMARK(Base64Encode);
+
+void JsonParseChunkMessage(benchmark::State& state) {
+  const std::string message = boost::json::serialize(boost::json::object{
+      {"action", "file_chunk"}, {"fileName", "movie.mp4"}, {"fileData", chunkText()}, {"isLast", false}});
+  for (auto _ : state) benchmark::DoNotOptimize(boost::json::parse(message));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * message.size()));
+}
+BENCHMARK(JsonParseChunkMessage);
+
+}  // namespace
+
+BENCHMARK_MAIN();

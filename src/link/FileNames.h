@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fileNames {
+
+// The last component of a "/"-separated path, trailing separators ignored: "a/b/" gives "b".
+std::string lastPathComponent(std::string_view path);
+
+// The name under which a file announced by the phone may be stored: its last path component, unless
+// that is empty, ".", ".." or holds a NUL, which could never name a file inside the target folder.
+std::optional<std::string> storableName(std::string_view announced);
+
+// The text as valid UTF-8, each ill-formed sequence replaced by U+FFFD: a local file name may hold any
+// bytes, but the phone reads the messages as text.
+std::string validUtf8(std::string_view text);
+
+}  // namespace fileNames
