@@ -147,10 +147,12 @@ TEST_F(TransportTest, ReceiveGivesPartsWithTheCompleteFlag) {
     startRecording(connection, [this, connection](ConnectionState state) {
       if (state != ConnectionState::ready) return;
       // Read three completions: two frames of one message, then one whole message.
+      // The pending completion keeps the loop alive; the loop itself holds it only weakly.
       auto next = std::make_shared<std::function<void(int)>>();
-      *next = [this, connection, next](int left) {
+      *next = [this, connection, weakNext = std::weak_ptr(next)](int left) {
         if (left == 0) return;
-        connection->receiveMessage([this, next, left](std::string bytes, bool complete, bool isMessage,
+        connection->receiveMessage([this, next = weakNext.lock(), left](std::string bytes, bool complete,
+                                                                         bool isMessage,
                                                       std::optional<std::string> error) {
           reports.add("got " + bytes + (complete ? " complete" : " partial") + (isMessage ? "" : " raw") +
                       (error ? " error" : ""));
