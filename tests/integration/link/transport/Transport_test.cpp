@@ -1,4 +1,5 @@
 #include "link/ServerQueue.h"
+#include "link/transport/BeastConnection.h"
 #include "link/transport/Connection.h"
 #include "link/transport/Listener.h"
 #include "support/LoopbackServer.h"
@@ -210,6 +211,24 @@ TEST_F(TransportTest, HandshakeThatFailsIsReportedAsFailedOnce) {
   EXPECT_EQ(reports.count("failed: "), attempts.size());
   EXPECT_EQ(reports.count("ready"), 0u);
   EXPECT_EQ(reports.count("cancelled"), 0u);
+}
+
+TEST_F(TransportTest, HandshakeThatDoesNotCompleteInTimeFails) {
+  boost::asio::ip::tcp::acceptor acceptor(queue.context(), {boost::asio::ip::address_v4::loopback(), 0});
+  acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
+    ASSERT_FALSE(error);
+    auto connection = std::make_shared<transport::BeastConnection>(std::move(socket), 100ms);
+    connections.push_back(connection);
+    startRecording(connection);
+  });
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::socket silent(io);
+  silent.connect(acceptor.local_endpoint());  // and never says a word
+  ASSERT_TRUE(reports.waitForCount("failed: ", 1));
+  queue.sync([&] { acceptor.close(); });
+  EXPECT_EQ(reports.entries(),
+            (std::vector<std::string>{"preparing", "failed: The socket was closed due to a timeout"}));
+  EXPECT_EQ(transport::BeastConnection::defaultHandshakeTimeout, std::chrono::seconds(30));
 }
 
 TEST_F(TransportTest, CancelReportsCancelledOnceAndFailsWhatWasNotSent) {
