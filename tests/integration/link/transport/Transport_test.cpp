@@ -1,4 +1,5 @@
 #include "link/ServerQueue.h"
+#include "link/transport/BeastConnection.h"
 #include "link/transport/Connection.h"
 #include "link/transport/Listener.h"
 #include "support/LoopbackServer.h"
@@ -147,10 +148,12 @@ TEST_F(TransportTest, ReceiveGivesPartsWithTheCompleteFlag) {
     startRecording(connection, [this, connection](ConnectionState state) {
       if (state != ConnectionState::ready) return;
       // Read three completions: two frames of one message, then one whole message.
+      // The pending completion keeps the loop alive; the loop itself holds it only weakly.
       auto next = std::make_shared<std::function<void(int)>>();
-      *next = [this, connection, next](int left) {
+      *next = [this, connection, weakNext = std::weak_ptr(next)](int left) {
         if (left == 0) return;
-        connection->receiveMessage([this, next, left](std::string bytes, bool complete, bool isMessage,
+        connection->receiveMessage([this, next = weakNext.lock(), left](std::string bytes, bool complete,
+                                                                         bool isMessage,
                                                       std::optional<std::string> error) {
           reports.add("got " + bytes + (complete ? " complete" : " partial") + (isMessage ? "" : " raw") +
                       (error ? " error" : ""));
@@ -208,6 +211,24 @@ TEST_F(TransportTest, HandshakeThatFailsIsReportedAsFailedOnce) {
   EXPECT_EQ(reports.count("failed: "), attempts.size());
   EXPECT_EQ(reports.count("ready"), 0u);
   EXPECT_EQ(reports.count("cancelled"), 0u);
+}
+
+TEST_F(TransportTest, HandshakeThatDoesNotCompleteInTimeFails) {
+  boost::asio::ip::tcp::acceptor acceptor(queue.context(), {boost::asio::ip::address_v4::loopback(), 0});
+  acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
+    ASSERT_FALSE(error);
+    auto connection = std::make_shared<transport::BeastConnection>(std::move(socket), 100ms);
+    connections.push_back(connection);
+    startRecording(connection);
+  });
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::socket silent(io);
+  silent.connect(acceptor.local_endpoint());  // and never says a word
+  ASSERT_TRUE(reports.waitForCount("failed: ", 1));
+  queue.sync([&] { acceptor.close(); });
+  EXPECT_EQ(reports.entries(),
+            (std::vector<std::string>{"preparing", "failed: The socket was closed due to a timeout"}));
+  EXPECT_EQ(transport::BeastConnection::defaultHandshakeTimeout, std::chrono::seconds(30));
 }
 
 TEST_F(TransportTest, CancelReportsCancelledOnceAndFailsWhatWasNotSent) {
