@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/CallPanels.h"
 #include "app/InstanceService.h"
 #include "link/WebSocketServer.h"
 #include "platform/Accessibility.h"

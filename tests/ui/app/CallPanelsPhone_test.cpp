@@ -65,6 +65,7 @@ class CallPanelsWithPhone : public ::testing::Test {
     for (int attempt = 0; attempt < 20; ++attempt) {
       port = LoopbackServer::freePort();
       fakes.defaults.setInteger("port", port);
+      fakes.defaults.setStringList("approvedPhones", {"127.0.0.1"});
       server.start();
       const std::string listening = "listening on :" + std::to_string(port);
       bool settled = false;
