@@ -281,6 +281,11 @@ async def connect_phone(port, tessaro):
             await asyncio.sleep(0.05)
 
 
+async def send(phone, message):
+    # As a phone sends it: UTF-8 text, not \u escapes.
+    await phone.send(json.dumps(message, ensure_ascii=False))
+
+
 async def scenario(session, calls, port):
     phone = await connect_phone(port, session.tessaro)
     try:
@@ -290,7 +295,7 @@ async def scenario(session, calls, port):
         # A forwarded notification: the app is the title, the phone's title the subtitle, both on the
         # summary line; the body as sent (this server reads no markup); the default sound; answerable
         # inline, since the server can.
-        await phone.send(json.dumps({"app": "Chat", "title": "Anna", "body": "Hi <b>", "key": "k1"}, ensure_ascii=False))
+        await send(phone, {"app": "Chat", "title": "Anna", "body": "Hi <b>", "key": "k1"})
         first = await asyncio.to_thread(calls.next_notify, "Chat — Anna")
         check(first is not None, "no Notify for the forwarded notification; calls: %r" % calls.seen)
         check(first["body"] == "Hi <b>", "body: %r" % first)
@@ -306,14 +311,14 @@ async def scenario(session, calls, port):
               and hints.get("x-kde-reply-submit-button-text") == "Send", "inline reply hints: %r" % hints)
 
         # The same key again replaces what is shown.
-        await phone.send(json.dumps({"app": "Chat", "title": "Anna", "body": "Second", "key": "k1"}, ensure_ascii=False))
+        await send(phone, {"app": "Chat", "title": "Anna", "body": "Second", "key": "k1"})
         second = await asyncio.to_thread(calls.next_notify, "Chat — Anna")
         check(second is not None, "no Notify for the second notification; calls: %r" % calls.seen)
         check(second["body"] == "Second" and second["replaces_id"] == first["id"],
               "the same key replaces the first: %r" % second)
 
         text = "Grüße 😀"
-        await phone.send(json.dumps({"action": "clipboard", "text": text}, ensure_ascii=False))
+        await send(phone, {"action": "clipboard", "text": text})
         synced = await asyncio.to_thread(calls.next_notify, "Clipboard Synced")
         check(synced is not None, "no Clipboard Synced Notify; calls: %r" % calls.seen)
         check(synced["body"] == "Text from Android copied to your Mac clipboard.", "clipboard body: %r" % synced)
