@@ -9,23 +9,16 @@ import json
 import os
 import queue
 import shutil
-import signal
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 import websockets
 
+from e2e_support import free_port, pumped, stop
+
 START_TIMEOUT = 20.0
-
-
-def free_port():
-    with socket.socket(socket.AF_INET6, socket.SOCK_STREAM) as probe:
-        probe.bind(("::", 0))
-        return probe.getsockname()[1]
 
 
 def write_settings(home, port):
@@ -44,14 +37,7 @@ def start(binary, home):
                XDG_CACHE_HOME=os.path.join(home, ".cache"))
     process = subprocess.Popen([binary], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT, text=True, start_new_session=True)
-    lines = queue.Queue()
-
-    def pump():
-        for line in process.stdout:
-            lines.put(line.rstrip("\n"))
-        lines.put(None)
-
-    threading.Thread(target=pump, daemon=True).start()
+    lines = pumped(process)
     return process, lines
 
 
@@ -76,16 +62,6 @@ def wait_for_status(lines, port, seen):
 async def greeting(port):
     async with websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=10) as phone:
         return await asyncio.wait_for(phone.recv(), timeout=10)
-
-
-def stop(process):
-    if process.poll() is None:
-        os.killpg(process.pid, signal.SIGTERM)
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            os.killpg(process.pid, signal.SIGKILL)
-            process.wait()
 
 
 def main():

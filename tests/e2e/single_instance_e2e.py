@@ -13,24 +13,17 @@ import json
 import os
 import queue
 import shutil
-import signal
-import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 import websockets
 
+from e2e_support import check, free_port, pumped
+
 BUS_NAME = "org.tessaro.Tessaro"
 TIMEOUT = 20.0
-
-
-def free_port():
-    with socket.socket(socket.AF_INET6, socket.SOCK_STREAM) as probe:
-        probe.bind(("::", 0))
-        return probe.getsockname()[1]
 
 
 class Session:
@@ -66,14 +59,7 @@ class Session:
         process = subprocess.Popen([self.binary, *arguments], env=env, cwd=cwd or self.home,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                    stderr=subprocess.STDOUT, text=True, start_new_session=True)
-        lines = queue.Queue()
-
-        def pump():
-            for line in process.stdout:
-                lines.put(line.rstrip("\n"))
-            lines.put(None)
-
-        threading.Thread(target=pump, daemon=True).start()
+        lines = pumped(process)
         return process, lines
 
     def name_has_owner(self):
@@ -137,11 +123,6 @@ async def received_files(phone, count):
                 files.append(tuple(current))
                 current = None
     return files
-
-
-def check(condition, what):
-    if not condition:
-        raise AssertionError(what)
 
 
 async def scenario(session, work):
