@@ -28,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <sstream>
 #include <string>
@@ -175,8 +176,10 @@ double sinkRate(std::size_t count, const std::string& message, bool serverSends,
     for (std::size_t i = 0; i < count; ++i) phone.read();
   } else {
     for (std::size_t i = 0; i < count; ++i) phone.send(message);
-    boost::system::error_code ignored;
-    try { phone.read(); } catch (...) {}  // the sink's close, once it has read everything
+    try {
+      phone.read();  // ends with the sink's close, once it has read everything
+    } catch (...) {
+    }
   }
   const double elapsed = seconds(start);
   phone.close();
@@ -216,22 +219,19 @@ struct Harness {
     fs::create_directories(folder / "Downloads");
     services.hostInfo.setDownloadsFolder(folder / "Downloads");
     services.defaults.setInteger("port", port);
-    services.defaults.setStringList("approvedPhones", {"127.0.0.1"});
     server->historyStore = store;
-    server->start();
-    if (!log.waitFor("[WebSocketServer]", true, std::chrono::milliseconds(1)) || true) {
-      // The listener reports through onStatusChange; wait until a phone can connect.
-      for (int i = 0; i < 500; ++i) {
-        try {
-          asio::io_context io;
-          tcp::socket probe(io);
-          probe.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-          break;
-        } catch (...) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+    std::promise<void> listening;
+    auto ready = listening.get_future();
+    bool told = false;
+    server->onStatusChange = [&listening, &told](const std::string& status) {
+      if (!told && status.rfind("listening on :", 0) == 0) {
+        told = true;
+        listening.set_value();
       }
-    }
+    };
+    server->start();
+    if (ready.wait_for(std::chrono::seconds(10)) != std::future_status::ready) std::abort();
+    server->onStatusChange = nullptr;
   }
   ~Harness() { server->stop(); }
 
@@ -248,18 +248,18 @@ struct Harness {
 // resident memory must stay within 64 MiB of its level before the transfer.
 int memoryCheck(const fs::path& folder) {
   const std::uint16_t port = freePort();
-  int ready[2];
-  if (::pipe(ready) != 0) return 1;
+  int toPhone[2], fromPhone[2];
+  if (::pipe(toPhone) != 0 || ::pipe(fromPhone) != 0) return 1;
   const pid_t child = ::fork();
   if (child == 0) {
     char go = 0;
-    if (::read(ready[0], &go, 1) != 1) ::_exit(2);
+    if (::read(toPhone[0], &go, 1) != 1) ::_exit(2);
     Phone phone(port);
     for (;;) {
       const auto message = phone.read();
       if (message.find("\"connected\"") != std::string_view::npos) break;
     }
-    if (::write(ready[1], "c", 1) != 1) ::_exit(2);
+    if (::write(fromPhone[1], "c", 1) != 1) ::_exit(2);
     const std::size_t text = receiveFile(phone, std::chrono::microseconds(5000));
     phone.close();
     ::_exit(text > 1024 * MiB ? 0 : 3);
@@ -272,9 +272,9 @@ int memoryCheck(const fs::path& folder) {
     if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(1024 * MiB)) != 0) return 1;
     ::close(fd);
   }
-  if (::write(ready[1], "g", 1) != 1) return 1;
+  if (::write(toPhone[1], "g", 1) != 1) return 1;
   char connected = 0;
-  if (::read(ready[0], &connected, 1) != 1) return 1;
+  if (::read(fromPhone[0], &connected, 1) != 1) return 1;
   while (WebSocketServerProbe::connectionCount(*harness.server) == 0) std::this_thread::yield();
 
   const long before = statusKiB("VmHWM:");
@@ -295,6 +295,7 @@ int memoryCheck(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::size_t mib = 512;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--mib") mib = std::strtoul(argv[i + 1], nullptr, 10);
@@ -324,8 +325,11 @@ int main(int argc, char** argv) {
                std::to_string(fileBytes) + "}");
     for (std::size_t i = 0; i + 1 < mib; ++i) phone.send(middle);
     phone.send(last);
-    harness.log.waitFor("[WebSocketServer] File handle closed for bench-in.bin", false,
-                        std::chrono::minutes(10));
+    if (!harness.log.waitFor("[WebSocketServer] File handle closed for bench-in.bin", false,
+                             std::chrono::minutes(2))) {
+      std::printf("receive: the file was not completed within 2 minutes\n");
+      return 1;
+    }
     receiveRate = mbPerSecond(fileBytes, seconds(start));
     receiveCpu = (threadCpuSeconds("ws.server") - cpuBefore) / (static_cast<double>(fileBytes) / (1024.0 * MiB));
     phone.close();
