@@ -1,7 +1,7 @@
 // File transfer through the real server over loopback, both ways, beside the limits of this machine
 // for the same work; and the memory of a large file sent to a phone that reads slowly.
 //
-//   build/bench/files_bench [--mib N]     (N MiB each way, 512 by default)
+//   build/bench/files_bench [--mib N] [--throughput-only]     (N MiB each way, 512 by default)
 //
 // Printed: MB/s of file bytes for Tessaro and for each limit (a WebSocket sink that discards the same
 // messages; writing or reading the same bytes to or from a file), the ratio of Tessaro's rate to the
@@ -300,12 +300,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--mib") mib = std::strtoul(argv[i + 1], nullptr, 10);
   }
+  bool checkMemory = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--throughput-only") checkMemory = false;
+  }
   char pattern[] = "/tmp/tessaro-files-bench-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   const fs::path folder = pattern;
 
   // First, while no other work has raised the peak, and before any thread starts (it forks).
-  const int memoryResult = memoryCheck(folder);
+  const int memoryResult = checkMemory ? memoryCheck(folder) : 0;
 
   const std::size_t fileBytes = mib * MiB;
   const std::string chunk = randomBytes(MiB);

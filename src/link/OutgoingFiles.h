@@ -52,6 +52,7 @@ class OutgoingFiles {
   };
   struct File;
   class SentSignal;
+  class MessageBuffers;
   struct Recipient {
     std::shared_ptr<transport::Connection> connection;
     std::shared_ptr<Flight> flight;
@@ -73,4 +74,5 @@ class OutgoingFiles {
   std::unique_ptr<File> current_;
   std::unordered_map<const transport::Connection*, std::shared_ptr<Flight>> flights_;
   bool pumpScheduled_ = false;
+  std::shared_ptr<MessageBuffers> buffers_;
 };
