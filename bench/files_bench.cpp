@@ -1,7 +1,8 @@
 // File transfer through the real server over loopback, both ways, beside the limits of this machine
 // for the same work; and the memory of a large file sent to a phone that reads slowly.
 //
-//   build/bench/files_bench [--mib N] [--throughput-only]     (N MiB each way, 512 by default)
+//   build/bench/files_bench [--mib N] [--rounds R] [--throughput-only]
+//   (N MiB each way, 512 by default; the best of R rounds, 3 by default)
 //
 // Printed: MB/s of file bytes for Tessaro and for each limit (a WebSocket sink that discards the same
 // messages; writing or reading the same bytes to or from a file), the ratio of Tessaro's rate to the
@@ -28,6 +29,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <algorithm>
 #include <future>
 #include <random>
 #include <sstream>
@@ -300,6 +303,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--mib") mib = std::strtoul(argv[i + 1], nullptr, 10);
   }
+  int rounds = 3;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+  }
   bool checkMemory = true;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--throughput-only") checkMemory = false;
@@ -318,9 +325,15 @@ int main(int argc, char** argv) {
   const std::string last = chunkMessage("bench-in.bin", text, true);
   Harness harness(freePort(), folder / "throughput");
 
+  struct Measured {
+    double rate = 0;
+    double cpuPerGiB = 0;
+  };
+  const double gibibytes = static_cast<double>(fileBytes) / (1024.0 * MiB);
+
   // Receiving: the phone sends the file in 1 MiB chunks.
-  double receiveRate = 0, receiveCpu = 0;
-  {
+  const auto measureReceive = [&]() -> std::optional<Measured> {
+    harness.log.clear();
     Phone phone(harness.port);
     harness.greeted(phone);
     const double cpuBefore = threadCpuSeconds("ws.server");
@@ -332,39 +345,53 @@ int main(int argc, char** argv) {
     if (!harness.log.waitFor("[WebSocketServer] File handle closed for bench-in.bin", false,
                              std::chrono::minutes(2))) {
       std::printf("receive: the file was not completed within 2 minutes\n");
-      return 1;
+      return std::nullopt;
     }
-    receiveRate = mbPerSecond(fileBytes, seconds(start));
-    receiveCpu = (threadCpuSeconds("ws.server") - cpuBefore) / (static_cast<double>(fileBytes) / (1024.0 * MiB));
+    Measured measured{mbPerSecond(fileBytes, seconds(start)),
+                      (threadCpuSeconds("ws.server") - cpuBefore) / gibibytes};
     phone.close();
     if (fs::file_size(folder / "throughput" / "Downloads" / "bench-in.bin") != fileBytes) {
       std::printf("receive: the file on disk has the wrong size\n");
-      return 1;
+      return std::nullopt;
     }
-  }
-  const double receiveSink = sinkRate(mib, middle, false, fileBytes);
-  const double receiveDisk = fileWriteRate(folder / "limit-write.bin", chunk, mib);
+    return measured;
+  };
 
   // Sending: the server sends the file just received.
   const fs::path outgoing = folder / "throughput" / "Downloads" / "bench-in.bin";
-  double sendRate = 0, sendCpu = 0;
-  {
+  const auto measureSend = [&]() -> std::optional<Measured> {
     Phone phone(harness.port);
     harness.greeted(phone);
     const double cpuBefore = threadCpuSeconds("ws.server");
     const auto start = Clock::now();
     harness.server->sendFile(outgoing);
     const std::size_t received = receiveFile(phone);
-    sendRate = mbPerSecond(fileBytes, seconds(start));
-    sendCpu = (threadCpuSeconds("ws.server") - cpuBefore) / (static_cast<double>(fileBytes) / (1024.0 * MiB));
+    Measured measured{mbPerSecond(fileBytes, seconds(start)),
+                      (threadCpuSeconds("ws.server") - cpuBefore) / gibibytes};
     phone.close();
     if (received < fileBytes * 4 / 3) {
       std::printf("send: the phone received too little\n");
-      return 1;
+      return std::nullopt;
     }
+    return measured;
+  };
+
+  // The machine is shared: each figure is the best of a few rounds, the rounds interleaved.
+  Measured receive, send;
+  double receiveSink = 0, receiveDisk = 0, sendSink = 0, sendDisk = 0;
+  const std::string sentMessage = chunkMessage("bench-in.bin", text, false);
+  for (int round = 0; round < rounds; ++round) {
+    const auto r = measureReceive();
+    if (!r) return 1;
+    if (r->rate > receive.rate) receive = *r;
+    receiveSink = std::max(receiveSink, sinkRate(mib, middle, false, fileBytes));
+    receiveDisk = std::max(receiveDisk, fileWriteRate(folder / "limit-write.bin", chunk, mib));
+    const auto s = measureSend();
+    if (!s) return 1;
+    if (s->rate > send.rate) send = *s;
+    sendSink = std::max(sendSink, sinkRate(mib, sentMessage, true, fileBytes));
+    sendDisk = std::max(sendDisk, fileReadRate(outgoing));
   }
-  const double sendSink = sinkRate(mib, chunkMessage("bench-in.bin", text, false), true, fileBytes);
-  const double sendDisk = fileReadRate(outgoing);
 
   const auto report = [](const char* direction, double tessaro, double sink, double disk, double cpu) {
     const double limit = std::min(sink, disk);
@@ -372,9 +399,9 @@ int main(int argc, char** argv) {
                 "(target 0.35) | server queue CPU %.2f s/GiB\n",
                 direction, tessaro, sink, disk, tessaro / limit, cpu);
   };
-  std::printf("%zu MiB each way, 1 MiB chunks\n", mib);
-  report("receive", receiveRate, receiveSink, receiveDisk, receiveCpu);
-  report("send   ", sendRate, sendSink, sendDisk, sendCpu);
+  std::printf("%zu MiB each way, 1 MiB chunks, best of %d rounds\n", mib, rounds);
+  report("receive", receive.rate, receiveSink, receiveDisk, receive.cpuPerGiB);
+  report("send   ", send.rate, sendSink, sendDisk, send.cpuPerGiB);
   std::printf("peak resident memory (VmHWM) of the whole run: %.1f MiB\n", statusKiB("VmHWM:") / 1024.0);
 
   std::error_code ignored;

@@ -1,5 +1,7 @@
 #include "link/Base64.h"
 
+#include "link/Base64Avx2.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -96,6 +98,7 @@ Step decodeCarefully(const unsigned char*& in, const unsigned char* end, char*& 
 void encodeTo(char* dst, std::string_view bytes) {
   const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t remaining = bytes.size();
+  if (avx2::available()) remaining -= avx2::encodeBlocks(src, remaining, dst);
   // Six bytes per step from one 64-bit load (eight readable bytes needed): four 12-bit indices.
   for (; remaining >= 8; remaining -= 6, src += 6, dst += 8) {
     std::uint64_t word;
@@ -138,7 +141,9 @@ std::optional<std::size_t> decodeTo(char* const start, std::string_view text) {
   const auto* end = in + text.size();
   char* out = start;
   bool padded = false;
+  const bool wide = avx2::available();
   for (;;) {
+    if (wide && !padded) avx2::decodeBlocks(in, end, out);
     // Fast path: whole quartets of plain digits, the shape of clean text. Two quartets per step go
     // out as one 8-byte store of which 6 count; the output has room for the 2 beyond.
     while (!padded && end - in >= 8) {
