@@ -1,19 +1,41 @@
+#include "app/AppDelegate.h"
+#include "app/CommandLine.h"
+#include "app/InstanceClient.h"
+#include "app/InstanceService.h"
 #include "link/WebSocketServer.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "platform/SystemClock.h"
+#include "platform/linux/FreedesktopNotifications.h"
+#include "platform/linux/HeadlessPasteboard.h"
 #include "platform/linux/LinuxHostInfo.h"
+#include "platform/linux/LinuxSystemActions.h"
+#include "platform/linux/LinuxWorkspace.h"
+#include "platform/linux/NotificationPeerApproval.h"
 #include "platform/linux/QLocaleFormats.h"
 #include "platform/linux/QSettingsDefaults.h"
 #include "platform/linux/QtMainQueue.h"
+#include "platform/linux/QtPasteboard.h"
+#include "platform/linux/X11Accessibility.h"
+#include "platform/linux/X11InputEvents.h"
+#include "platform/linux/X11Threads.h"
+#include "platform/linux/XdgAutostartLoginItems.h"
 #include "state/HistoryStore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -23,36 +45,151 @@ bool hasDisplay() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-}  // namespace
+std::filesystem::path workingFolder() {
+  std::error_code error;
+  auto folder = std::filesystem::current_path(error);
+  return error ? std::filesystem::path("/") : folder;
+}
 
-int main(int argc, char** argv) {
-  std::setvbuf(stdout, nullptr, _IONBF, 0);
-  std::setvbuf(stderr, nullptr, _IONBF, 0);
+QStringList filesOf(const CommandLine& command) {
+  QStringList files;
+  for (const auto& file : command.files) files << QString::fromStdString(file.string());
+  return files;
+}
 
-  std::unique_ptr<QCoreApplication> application;
-  if (hasDisplay()) {
-    application = std::make_unique<QApplication>(argc, argv);
-  } else {
-    application = std::make_unique<QCoreApplication>(argc, argv);
-    platform::log("[Tessaro] No display found: running headless, with the phone link only");
-  }
+QString notFilesOf(const CommandLine& command) {
+  QStringList texts;
+  for (const auto& text : command.notFiles) texts << QString::fromStdString(text);
+  return texts.join(QLatin1Char('\n'));
+}
 
+// The settings and the desktop's services that every start needs, `tessaro --approve` included.
+void installBasicServices() {
   static platform::QtMainQueue mainQueue;
   static platform::QSettingsDefaults defaults;
-  static platform::LinuxHostInfo hostInfo;
-  static platform::QLocaleFormats formats;
-  static platform::SystemClock clock;
   auto& services = platform::services();
   services.mainQueue = &mainQueue;
   services.defaults = &defaults;
+}
+
+// The rest, for the instance that runs the server. The objects live to the end of the process.
+platform::NotificationPeerApproval& installServices(bool graphical) {
+  static platform::LinuxHostInfo hostInfo;
+  static platform::QLocaleFormats formats;
+  static platform::SystemClock clock;
+  static platform::LinuxWorkspace workspace;
+  static platform::XdgAutostartLoginItems loginItems(QCoreApplication::applicationFilePath().toStdString());
+  static platform::X11Accessibility accessibility;
+  static platform::X11InputEvents inputEvents;
+  static platform::LinuxSystemActions systemActions(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
+  auto& services = platform::services();
   services.hostInfo = &hostInfo;
   services.formats = &formats;
   services.clock = &clock;
+  services.workspace = &workspace;
+  services.loginItems = &loginItems;
+  services.accessibility = &accessibility;
+  services.inputEvents = &inputEvents;
+  services.systemActions = &systemActions;
+  if (graphical) {
+    static platform::QtPasteboard pasteboard;
+    services.pasteboard = &pasteboard;
+  } else {
+    static platform::HeadlessPasteboard pasteboard;
+    services.pasteboard = &pasteboard;
+  }
+  auto* notifications = new platform::FreedesktopNotifications();
+  services.notifications = notifications;
+  auto* approval = new platform::NotificationPeerApproval(*notifications, *services.mainQueue);
+  services.peerApproval = approval;
+  return *approval;
+}
 
-  static const auto store = std::make_shared<HistoryStore>();
-  auto& server = WebSocketServer::shared();
-  server.onStatusChange = [](const std::string& status) { platform::log("Server: " + status); };
-  server.historyStore = store;
-  server.start();
-  return application->exec();
+// `tessaro --approve` with no instance running: the setting alone, read by the next start.
+void rememberApproval(const std::string& address) {
+  auto& defaults = *platform::services().defaults;
+  auto approved = defaults.stringList("approvedPhones");
+  if (std::find(approved.begin(), approved.end(), address) != approved.end()) return;
+  approved.push_back(address);
+  defaults.setStringList("approvedPhones", approved);
+}
+
+// Hands this start's request to the instance that runs already.
+int forward(const CommandLine& command) {
+  const bool delivered = command.mode == CommandLine::Mode::send
+                             ? InstanceClient::sendToPhone(filesOf(command), notFilesOf(command))
+                             : InstanceClient::reopen(InstanceClient::activationToken());
+  if (delivered) return EXIT_SUCCESS;
+  std::cerr << "tessaro: the running instance did not answer\n";
+  return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::initX11Threads();  // before anything, Qt included, opens the display
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::setvbuf(stderr, nullptr, _IONBF, 0);
+
+  const CommandLine command = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), workingFolder());
+  if (command.mode == CommandLine::Mode::help) {
+    std::cout << CommandLine::usage();
+    return EXIT_SUCCESS;
+  }
+  if (command.mode == CommandLine::Mode::invalid) {
+    std::cerr << "tessaro: " << command.error << "\n" << CommandLine::usage();
+    return 2;
+  }
+
+  const bool graphical = hasDisplay() && command.mode != CommandLine::Mode::approve;
+  std::unique_ptr<QCoreApplication> application;
+  if (graphical) {
+    application = std::make_unique<QApplication>(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessaro"));
+  } else {
+    application = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  installBasicServices();
+
+  if (command.mode == CommandLine::Mode::approve) {
+    const QString address = QString::fromStdString(command.address);
+    if (!InstanceClient::isRunning() || !InstanceClient::approvePeer(address)) rememberApproval(command.address);
+    return EXIT_SUCCESS;
+  }
+
+  // One instance per session: claimed before the server starts, so that only one listens.
+  auto& instance = InstanceService::shared();
+  if (instance.claim() == InstanceService::Claim::taken) return forward(command);
+  platform::NotificationPeerApproval& approval = installServices(graphical);
+
+  if (!graphical) {
+    platform::log("[Tessaro] No display found: running headless, with the phone link only");
+    static const auto store = std::make_shared<HistoryStore>();
+    auto& server = WebSocketServer::shared();
+    instance.setApproveHandler([&server](const std::string& address) { server.approvePeer(address); });
+    // Files still go to the phone; there is only no File Drop tab to show.
+    instance.setServicesProvider(
+        [&server](const QMimeData& pasteboard) { AppDelegate::sendServiceFiles(server, pasteboard); });
+    server.onStatusChange = [](const std::string& status) { platform::log("Server: " + status); };
+    // Only the approval questions take answers here: without a window there are no replies.
+    platform::services().notifications->setResponseHandler(
+        [&approval](const platform::NotificationResponse& response) { approval.handleResponse(response); });
+    server.historyStore = store;
+    server.start();
+    if (command.mode == CommandLine::Mode::send) instance.SendToPhone(filesOf(command), notFilesOf(command));
+  } else {
+    AppDelegate& delegate = AppDelegate::sharedDelegate();
+    QGuiApplication::setQuitOnLastWindowClosed(delegate.applicationShouldTerminateAfterLastWindowClosed());
+    instance.setReopenHandler([&delegate] { delegate.applicationShouldHandleReopen(); });
+    instance.setApproveHandler([&delegate](const std::string& address) { delegate.server.approvePeer(address); });
+    delegate.setApprovalResponseRoute(
+        [&approval](const platform::NotificationResponse& response) { return approval.handleResponse(response); });
+    delegate.applicationDidFinishLaunching();
+    // `tessaro --send` with no instance running: this start became the instance; now take the files.
+    if (command.mode == CommandLine::Mode::send) instance.SendToPhone(filesOf(command), notFilesOf(command));
+  }
+
+  const int status = application->exec();
+  // Quitting runs no clean-up: the server and its thread stay as they are until the process ends.
+  std::_Exit(status);
 }

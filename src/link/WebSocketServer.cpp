@@ -33,6 +33,7 @@ WebSocketServer::~WebSocketServer() {
     if (listener_) listener_->cancel();
     listener_.reset();
     connections_.clear();
+    heldConnections_.clear();
   };
   if (!queue_->isCurrent()) {
     queue_->sync(release);
@@ -116,6 +117,12 @@ void WebSocketServer::stop() {
     const auto cancelled = std::move(connections_);
     connections_.clear();
     for (const auto& connection : cancelled) connection->cancel();
+    // Held ones stay listed until they report, so that their leaving still counts for nothing.
+    for (auto& held : heldConnections_) {
+      if (held.cancelled) continue;
+      held.cancelled = true;
+      held.connection->cancel();
+    }
   };
   if (queue_->isCurrent()) {
     cancelAll();

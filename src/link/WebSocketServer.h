@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace boost::json {
@@ -98,9 +99,24 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   void accept(const std::shared_ptr<transport::Connection>& connection);
   void receive(const std::shared_ptr<transport::Connection>& connection);
   void remove(const std::shared_ptr<transport::Connection>& connection);
+  // The ready steps of an approved connection: address recorded, receive loop armed, greeting sent.
+  void admit(const std::shared_ptr<transport::Connection>& connection, bool armReceive);
+
+  // Peer approval, server queue.
+  bool isApproved(const std::string& address) const;
+  bool isHeld(const transport::Connection* connection) const;
+  // A held connection completed its handshake: read and drop its messages, ask the user once.
+  void waitForApproval(const std::shared_ptr<transport::Connection>& connection);
+  void releaseHeld(const std::string& address);
+  void denyPeer(const std::string& address);
 
   // The inbound dispatcher, server queue: one complete message.
   void handle(std::string_view data);
+
+  // Outbound commands end here: a text that is valid UTF-8 goes to send(). Any thread.
+  void sendCommand(const std::string& text);
+  // Tests only (set through WebSocketServerProbe before any command): sees each command text handed to send().
+  std::function<void(const std::string& text)> commandObserver_;
 
   // Remote control, server queue.
   void handleRemoteControl(const boost::json::object& json);
@@ -125,6 +141,19 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   std::unordered_map<std::string, FileWriteSession> incomingFileSessions_;
   std::unordered_map<std::string, Uuid> activeTransfers_;
   std::unique_ptr<OutgoingFiles> outgoingFiles_;
+
+  // Connections from addresses the user has not approved, beside connections_: never greeted, never
+  // sent to, never counted as a phone. Server queue only, like the sets below.
+  struct HeldConnection {
+    std::shared_ptr<transport::Connection> connection;
+    bool ready = false;
+    bool cancelled = false;
+  };
+  std::vector<HeldConnection> heldConnections_;
+  // Bytes of the message being read and dropped on a connection (held, or let in mid-message).
+  std::unordered_map<const transport::Connection*, std::size_t> droppedBytes_;
+  std::unordered_set<std::string> askedAddresses_;
+  std::unordered_set<std::string> deniedAddresses_;
 
   // Set only by tests, through WebSocketServerProbe, before start(): sees every message as it is
   // handed to handle(), on the server queue.

@@ -10,17 +10,28 @@
 #include "state/HistoryStore.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
 const std::string tag = "[WebSocketServer] ";
+
+// A phone that is not approved yet may not make us hold more than this of one message.
+constexpr std::size_t maxHeldMessageBytes = 64 * 1024;
 
 }  // namespace
 
 void WebSocketServer::accept(const std::shared_ptr<transport::Connection>& connection) {
   const std::string& endpoint = connection->endpoint();
   platform::log(tag + "Incoming connection from " + endpoint);
-  connections_.push_back(connection);
+  const auto& host = connection->remoteHost();
+  const bool approved = host && isApproved(*host);
+  const bool denied = !approved && (!host || deniedAddresses_.count(*host) > 0);
+  if (approved) {
+    connections_.push_back(connection);
+  } else {
+    heldConnections_.push_back({connection, false, denied});
+  }
 
   // The handler holds the connection; the connection lets go of it after its last report.
   connection->start([weak = weak_from_this(), connection](transport::ConnectionState state,
@@ -39,26 +50,35 @@ void WebSocketServer::accept(const std::shared_ptr<transport::Connection>& conne
         platform::log(tag + "Connection " + endpoint + " cancelled");
         server->remove(connection);
         break;
-      case transport::ConnectionState::ready: {
+      case transport::ConnectionState::ready:
         platform::log(tag + "Connection " + endpoint + " is ready (handshake complete)");
-        if (const auto& host = connection->remoteHost()) {
-          platform::services().mainQueue->async([weak, host = *host] {
-            const auto server = weak.lock();
-            if (!server) return;
-            if (const auto store = server->historyStore.lock()) store->connectedRemoteIP.set(host);
-          });
+        if (server->isHeld(connection.get())) {
+          server->waitForApproval(connection);
+        } else {
+          server->admit(connection, true);
         }
-        server->receive(connection);
-        const auto greeting = std::make_shared<const std::string>(
-            greetingText(platform::services().hostInfo->computerName()));
-        connection->send(greeting, [](const std::optional<std::string>&) {});  // outcome ignored
         break;
-      }
       case transport::ConnectionState::setup:
       case transport::ConnectionState::preparing:
         break;
     }
   });
+  // Denied for this run: closed before it can send or receive anything.
+  if (denied) connection->cancel();
+}
+
+void WebSocketServer::admit(const std::shared_ptr<transport::Connection>& connection, bool armReceive) {
+  if (const auto& host = connection->remoteHost()) {
+    platform::services().mainQueue->async([weak = weak_from_this(), host = *host] {
+      const auto server = weak.lock();
+      if (!server) return;
+      if (const auto store = server->historyStore.lock()) store->connectedRemoteIP.set(host);
+    });
+  }
+  if (armReceive) receive(connection);
+  const auto greeting =
+      std::make_shared<const std::string>(greetingText(platform::services().hostInfo->computerName()));
+  connection->send(greeting, [](const std::optional<std::string>&) {});  // outcome ignored
 }
 
 void WebSocketServer::receive(const std::shared_ptr<transport::Connection>& connection) {
@@ -68,6 +88,30 @@ void WebSocketServer::receive(const std::shared_ptr<transport::Connection>& conn
     const auto server = weak.lock();
     if (!server) return;
     const auto key = connection.get();
+
+    // Not approved (or let in during a message): read to notice its leaving, but never look at it.
+    const bool held = server->isHeld(key);
+    if (const auto dropping = server->droppedBytes_.find(key); held || dropping != server->droppedBytes_.end()) {
+      if (error) {
+        platform::log(tag + "Receive error from " + connection->endpoint() + ": " + *error);
+        server->droppedBytes_.erase(key);
+        return;
+      }
+      const std::size_t dropped = (dropping == server->droppedBytes_.end() ? 0 : dropping->second) + bytes.size();
+      if (held && dropped > maxHeldMessageBytes) {
+        server->droppedBytes_.erase(key);
+        connection->cancel();
+        return;
+      }
+      if (isComplete) {
+        server->droppedBytes_.erase(key);
+      } else {
+        server->droppedBytes_[key] = dropped;
+      }
+      server->receive(connection);
+      return;
+    }
+
     if (!bytes.empty()) server->connectionBuffers_[key].append(bytes);
     if (error) {
       platform::log(tag + "Receive error from " + connection->endpoint() + ": " + *error);
@@ -88,7 +132,12 @@ void WebSocketServer::receive(const std::shared_ptr<transport::Connection>& conn
                     " bytes from " + connection->endpoint());
       if (isWebSocketMessage) {
         if (server->handOverObserver_) server->handOverObserver_(message);
-        server->handle(message);
+        // An exception would end the server queue's thread and with it every phone's link.
+        try {
+          server->handle(message);
+        } catch (const std::exception& error) {
+          platform::log(tag + "Message from " + connection->endpoint() + " not handled: " + error.what());
+        }
       }
     }
     server->receive(connection);
@@ -96,8 +145,16 @@ void WebSocketServer::receive(const std::shared_ptr<transport::Connection>& conn
 }
 
 void WebSocketServer::remove(const std::shared_ptr<transport::Connection>& connection) {
-  std::erase(connections_, connection);
   connectionBuffers_.erase(connection.get());
+  droppedBytes_.erase(connection.get());
+  const auto held = std::find_if(heldConnections_.begin(), heldConnections_.end(),
+                                 [&](const HeldConnection& entry) { return entry.connection == connection; });
+  if (held != heldConnections_.end()) {
+    // It never counted as a phone: its leaving changes nothing of the connection state.
+    heldConnections_.erase(held);
+    return;
+  }
+  std::erase(connections_, connection);
   if (!connections_.empty()) return;
   platform::services().mainQueue->async([weak = weak_from_this()] {
     const auto server = weak.lock();
@@ -123,5 +180,3 @@ void WebSocketServer::send(const std::string& text) {
     }
   });
 }
-
-void WebSocketServer::approvePeer(const std::string&) {}

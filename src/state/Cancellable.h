@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 // Ends a subscription when it is destroyed or cancelled. Movable, not copyable.
 class Cancellable {

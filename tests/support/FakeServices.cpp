@@ -12,6 +12,8 @@ FakeServices::FakeServices() {
   services.notifications = &notifications;
   services.pasteboard = &pasteboard;
   services.accessibility = &accessibility;
+  services.inputEvents = &inputEvents;
+  services.systemActions = &systemActions;
 }
 
 FakeServices::~FakeServices() { platform::services() = platform::Services{}; }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "support/FakeDefaults.h"
+#include "support/FakeInputEvents.h"
 #include "support/FakeMainQueue.h"
 #include "support/FakePlatform.h"
+#include "support/FakeSystemActions.h"
 
 // Installs fresh fakes of the core's platform services for its lifetime and removes them after.
-// Services that a test needs beyond these (input, system actions, peer approval) it installs itself.
+// A test that needs another service (peer approval) installs it itself.
 struct FakeServices {
   FakeServices();
   ~FakeServices();
@@ -20,4 +22,6 @@ struct FakeServices {
   FakeUserNotifications notifications;
   FakePasteboard pasteboard;
   FakeAccessibility accessibility;
+  FakeInputEvents inputEvents;
+  FakeSystemActions systemActions;
 };

@@ -10,6 +10,7 @@
 
 LoopbackServer::LoopbackServer(FakeServices& fakes)
     : fakes_(fakes), store_(std::make_shared<HistoryStore>()), server_(WebSocketServerProbe::make()) {
+  fakes_.defaults.setStringList("approvedPhones", {"127.0.0.1"});
   server_->historyStore = store_;
   server_->onStatusChange = [this](const std::string& status) {
     {

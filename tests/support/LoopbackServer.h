@@ -16,6 +16,8 @@ class HistoryStore;
 // A fresh WebSocketServer (not the shared one) listening on a free port of this machine, with the
 // fakes of `fakes` installed and a HistoryStore of its own. It records every status text and every
 // message handed to the dispatcher. The test thread is the main thread: drain `fakes.mainQueue`.
+// Phones from 127.0.0.1 are approved ("approvedPhones" is set to it on construction); a test that
+// needs other addresses approved, or none, writes the setting itself before the phones connect.
 //
 //   FakeServices fakes;
 //   LoopbackServer server(fakes);

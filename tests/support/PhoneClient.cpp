@@ -115,15 +115,15 @@ std::size_t PhoneClient::pendingMessages() {
   return received_.size();
 }
 
-bool PhoneClient::write(const std::vector<std::string>& parts, bool binary, bool dropAfter,
-                        Milliseconds timeout) {
+bool PhoneClient::write(const std::vector<std::string>& parts, bool binary, bool lastIsFinal,
+                        bool dropAfter, Milliseconds timeout) {
   if (!open_) {
     lastError_ = "not connected";
     return false;
   }
   ws_.binary(binary);
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    const bool last = i + 1 == parts.size() && !dropAfter;
+    const bool last = i + 1 == parts.size() && lastIsFinal;
     boost::system::error_code error;
     bool done = false;
     ws_.async_write_some(last, asio::buffer(parts[i]), [&](const boost::system::error_code& e, std::size_t) {
@@ -140,20 +140,24 @@ bool PhoneClient::write(const std::vector<std::string>& parts, bool binary, bool
 }
 
 bool PhoneClient::sendText(const std::string& text, Milliseconds timeout) {
-  return write({text}, false, false, timeout);
+  return write({text}, false, true, false, timeout);
 }
 
 bool PhoneClient::sendBinary(const std::string& bytes, Milliseconds timeout) {
-  return write({bytes}, true, false, timeout);
+  return write({bytes}, true, true, false, timeout);
 }
 
 bool PhoneClient::sendFrames(const std::vector<std::string>& parts, bool binary, Milliseconds timeout) {
-  if (parts.empty()) return write({std::string()}, binary, false, timeout);
-  return write(parts, binary, false, timeout);
+  if (parts.empty()) return write({std::string()}, binary, true, false, timeout);
+  return write(parts, binary, true, false, timeout);
+}
+
+bool PhoneClient::sendFragment(const std::string& part, bool final, bool binary, Milliseconds timeout) {
+  return write({part}, binary, final, false, timeout);
 }
 
 bool PhoneClient::sendPartialAndDrop(const std::string& part, Milliseconds timeout) {
-  return write({part}, false, true, timeout);
+  return write({part}, false, false, true, timeout);
 }
 
 void PhoneClient::close(Milliseconds timeout) {

@@ -55,6 +55,9 @@ class PhoneClient {
   // One message as several frames, one frame per part (the last one final).
   bool sendFrames(const std::vector<std::string>& parts, bool binary = false,
                   Milliseconds timeout = std::chrono::seconds(5));
+  // One frame: a non-final one begins (or continues) a message that a later final frame ends.
+  bool sendFragment(const std::string& part, bool final, bool binary = false,
+                    Milliseconds timeout = std::chrono::seconds(5));
   // A first, non-final frame of a message, then the TCP socket is closed without a close frame.
   bool sendPartialAndDrop(const std::string& part, Milliseconds timeout = std::chrono::seconds(5));
 
@@ -76,7 +79,8 @@ class PhoneClient {
   template <class Done>
   bool runUntil(Done done, Milliseconds timeout);
   void readNext();
-  bool write(const std::vector<std::string>& parts, bool binary, bool drop, Milliseconds timeout);
+  bool write(const std::vector<std::string>& parts, bool binary, bool lastIsFinal, bool drop,
+             Milliseconds timeout);
 
   boost::asio::io_context io_;
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;

@@ -44,3 +44,15 @@ int WebSocketServerProbe::queuedFileChunks(WebSocketServer& server,
   onQueue(server, [&] { count = server.outgoingFiles_->queuedChunks(connection); });
   return count;
 }
+
+std::size_t WebSocketServerProbe::heldConnectionCount(WebSocketServer& server) {
+  std::size_t count = 0;
+  onQueue(server, [&] { count = server.heldConnections_.size(); });
+  return count;
+}
+
+std::size_t WebSocketServerProbe::messagesBeingDropped(WebSocketServer& server) {
+  std::size_t count = 0;
+  onQueue(server, [&] { count = server.droppedBytes_.size(); });
+  return count;
+}

@@ -15,6 +15,10 @@ struct WebSocketServerProbe {
   }
 
   static void handle(WebSocketServer& server, std::string_view data) { server.handle(data); }
+  // Sees every outbound command text that the server hands to send(), on the caller's thread.
+  static void observeCommands(WebSocketServer& server, std::function<void(const std::string&)> observer) {
+    server.commandObserver_ = std::move(observer);
+  }
   static void handleRemoteControl(WebSocketServer& server, const boost::json::object& json) {
     server.handleRemoteControl(json);
   }
@@ -57,6 +61,9 @@ struct WebSocketServerProbe {
   static void dropConnection(WebSocketServer& server, const transport::Connection* connection);
   // Chunks of outgoing files handed to the connection and not yet completed.
   static int queuedFileChunks(WebSocketServer& server, const transport::Connection* connection);
+  // Connections waiting for approval, and messages being read and dropped (begun, not yet complete).
+  static std::size_t heldConnectionCount(WebSocketServer& server);
+  static std::size_t messagesBeingDropped(WebSocketServer& server);
   static std::size_t incomingFileSessionCount(WebSocketServer& server);
   // Runs `work` on the server queue and waits for it.
   static void onQueue(WebSocketServer& server, const std::function<void()>& work);

@@ -17,7 +17,6 @@ namespace websocket = boost::beast::websocket;
 namespace {
 
 constexpr std::size_t readAreaSize = 64 * 1024;
-constexpr auto handshakeTimeout = std::chrono::seconds(30);
 
 // The error as the log shows it: the message, then its category and value.
 std::string errorText(const boost::system::error_code& error) {
@@ -30,7 +29,8 @@ std::shared_ptr<Connection> Connection::make(boost::asio::ip::tcp::socket socket
   return std::make_shared<BeastConnection>(std::move(socket));
 }
 
-BeastConnection::BeastConnection(boost::asio::ip::tcp::socket socket) : ws_(std::move(socket)) {
+BeastConnection::BeastConnection(boost::asio::ip::tcp::socket socket, std::chrono::milliseconds handshakeTimeout)
+    : ws_(std::move(socket)), handshakeTimeout_(handshakeTimeout) {
   // Read once here: remote_endpoint() throws or fails once the peer is gone.
   boost::system::error_code error;
   const auto remote = ws_.next_layer().remote_endpoint(error);
@@ -54,7 +54,7 @@ void BeastConnection::start(StateHandler handler) {
   phase_ = Phase::handshaking;
 
   websocket::stream_base::timeout timeouts{};
-  timeouts.handshake_timeout = handshakeTimeout;  // also bounds the close handshake of cancel()
+  timeouts.handshake_timeout = handshakeTimeout_;  // also bounds the close handshake of cancel()
   timeouts.idle_timeout = websocket::stream_base::none();
   timeouts.keep_alive_pings = false;
   ws_.set_option(timeouts);
@@ -98,7 +98,7 @@ void BeastConnection::onRead(const boost::system::error_code& error, std::size_t
   auto completion = std::move(receiving_);
   receiving_ = nullptr;
   if (error && cancelled_ && isExpectedError(error)) return;  // our own cancel: reported already
-  if (phase_ == Phase::finished) return;
+  if (phase_ == Phase::finished) return;                      // whatever came after the end
   std::string data(readArea_.data(), bytes);
   if (error) {
     if (completion) completion(std::move(data), false, false, errorText(error));

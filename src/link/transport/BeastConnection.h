@@ -5,6 +5,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <chrono>
 #include <deque>
 #include <vector>
 
@@ -14,7 +15,10 @@ namespace transport {
 // connection through shared_from_this(), so it lives as long as an operation of its own is pending.
 class BeastConnection final : public Connection {
  public:
-  explicit BeastConnection(boost::asio::ip::tcp::socket socket);
+  static constexpr std::chrono::milliseconds defaultHandshakeTimeout{30'000};
+
+  explicit BeastConnection(boost::asio::ip::tcp::socket socket,
+                           std::chrono::milliseconds handshakeTimeout = defaultHandshakeTimeout);
 
   const std::string& endpoint() const override { return endpoint_; }
   const std::optional<std::string>& remoteHost() const override { return remoteHost_; }
@@ -45,6 +49,7 @@ class BeastConnection final : public Connection {
   std::string endpoint_;
   std::optional<std::string> remoteHost_;
   StateHandler onState_;
+  std::chrono::milliseconds handshakeTimeout_;
   Phase phase_ = Phase::idle;
   bool cancelled_ = false;
 

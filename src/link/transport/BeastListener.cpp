@@ -6,6 +6,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/socket_base.hpp>
 #include <boost/asio/ip/v6_only.hpp>
+#include <boost/system/system_error.hpp>
 
 #include <chrono>
 
@@ -39,23 +40,28 @@ bool isShortage(const boost::system::error_code& error) {
 }  // namespace
 
 std::shared_ptr<Listener> Listener::create(asio::io_context& queue, std::uint16_t port, std::string& error) {
-  tcp::acceptor acceptor(queue);
-  boost::system::error_code openError;
-  acceptor.open(tcp::v6(), openError);
-  const bool ipv6 = !openError;
-  if (ipv6) {
-    configure(acceptor, true);
-  } else {
-    // A kernel without IPv6: plain IPv4 on every interface.
-    boost::system::error_code ipv4Error;
-    acceptor.open(tcp::v4(), ipv4Error);
-    if (ipv4Error) {
-      error = ipv4Error.message();
-      return nullptr;
+  try {
+    tcp::acceptor acceptor(queue);  // the first socket also sets up the queue's reactor, which can throw
+    boost::system::error_code openError;
+    acceptor.open(tcp::v6(), openError);
+    const bool ipv6 = !openError;
+    if (ipv6) {
+      configure(acceptor, true);
+    } else {
+      // A kernel without IPv6: plain IPv4 on every interface.
+      boost::system::error_code ipv4Error;
+      acceptor.open(tcp::v4(), ipv4Error);
+      if (ipv4Error) {
+        error = ipv4Error.message();
+        return nullptr;
+      }
+      configure(acceptor, false);
     }
-    configure(acceptor, false);
+    return std::make_shared<BeastListener>(queue, port, std::move(acceptor), ipv6);
+  } catch (const boost::system::system_error& failure) {
+    error = failure.code().message();
+    return nullptr;
   }
-  return std::make_shared<BeastListener>(queue, port, std::move(acceptor), ipv6);
 }
 
 BeastListener::BeastListener(asio::io_context& queue, std::uint16_t port, tcp::acceptor acceptor, bool ipv6)

@@ -10,10 +10,11 @@ namespace platform {
 namespace {
 
 // QDateTime covers far more than this, but milliseconds of 1e300 seconds overflow qint64: clamp to
-// years -9999 and 9999 first.
+// about 8000 years either side of 1970 first. A phone's 1e400 arrives as infinity and clamps like any
+// other far time; only NaN has no place and counts as 1970.
 QDateTime localDateTime(double secondsSince1970) {
   constexpr double limit = 253402300799.0;  // 9999-12-31T23:59:59Z
-  double seconds = std::isfinite(secondsSince1970) ? secondsSince1970 : 0;
+  double seconds = std::isnan(secondsSince1970) ? 0 : secondsSince1970;
   seconds = std::clamp(seconds, -limit - 62135596800.0, limit);
   return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000.0)).toLocalTime();
 }

@@ -2,15 +2,30 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <vector>
 
 namespace platform {
 
+namespace {
+
+// Named explicitly: the organisation form of IniFormat would pick "Tessaro.ini".
+QString settingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Tessaro/Tessaro.conf");
+}
+
+}  // namespace
+
 QSettingsDefaults::QSettingsDefaults()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("Tessaro"), QStringLiteral("Tessaro"))) {}
+    : settings_(std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat)),
+      mainThreadContext_(std::make_unique<QObject>()) {
+  if (auto* application = QCoreApplication::instance()) mainThreadContext_->moveToThread(application->thread());
+}
+
+QSettingsDefaults::~QSettingsDefaults() = default;
 
 std::optional<std::int64_t> QSettingsDefaults::integer(const std::string& key) const {
   std::lock_guard lock(mutex_);
@@ -67,7 +82,7 @@ void QSettingsDefaults::removeObserver(ObserverId id) {
 
 void QSettingsDefaults::changed(const std::string& key) {
   QMetaObject::invokeMethod(
-      QCoreApplication::instance(),
+      mainThreadContext_.get(),
       [this, key] {
         std::vector<std::function<void()>> callbacks;
         {

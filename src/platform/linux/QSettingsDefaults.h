@@ -2,6 +2,7 @@
 
 #include "platform/Defaults.h"
 
+#include <QObject>
 #include <QSettings>
 
 #include <map>
@@ -14,6 +15,7 @@ namespace platform {
 class QSettingsDefaults final : public Defaults {
  public:
   QSettingsDefaults();
+  ~QSettingsDefaults() override;
 
   std::optional<std::int64_t> integer(const std::string& key) const override;
   void setInteger(const std::string& key, std::int64_t value) override;
@@ -27,6 +29,9 @@ class QSettingsDefaults final : public Defaults {
 
   mutable std::mutex mutex_;
   std::unique_ptr<QSettings> settings_;
+  // Receives the queued change callbacks on the main thread; those still queued when this service
+  // goes are dropped with it instead of reaching a destroyed object.
+  std::unique_ptr<QObject> mainThreadContext_;
   std::map<ObserverId, std::pair<std::string, std::function<void()>>> observers_;
   ObserverId nextId_ = 1;
 };

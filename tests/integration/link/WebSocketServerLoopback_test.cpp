@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,6 +175,7 @@ TEST_F(ServerLoopback, ConnectionFieldsAreClearedOnlyWhenTheLastPhoneLeaves) {
   ASSERT_TRUE(fakes.mainQueue.drainUntil([&] { return store.connectedRemoteIP.get() == "127.0.0.1"; }));
 
   PhoneClient second;
+  fakes.defaults.setStringList("approvedPhones", {"127.0.0.1", "127.0.0.2"});
   ASSERT_TRUE(connectGreeted(second, "127.0.0.2"));
   // The phone that became ready last.
   ASSERT_TRUE(fakes.mainQueue.drainUntil([&] { return store.connectedRemoteIP.get() == "127.0.0.2"; }));
@@ -243,6 +245,7 @@ TEST_F(ServerLoopback, StopClosesTheListenerAndEveryPhone) {
 
 TEST(ServerPortTaken, ReportsFailureAndTriesAgainEveryFiveSeconds) {
   FakeServices fakes;
+  LogCapture log;
   LoopbackServer server(fakes);
   boost::asio::io_context io;
   auto blocker = std::make_unique<boost::asio::ip::tcp::acceptor>(
@@ -269,6 +272,41 @@ TEST(ServerPortTaken, ReportsFailureAndTriesAgainEveryFiveSeconds) {
   PhoneClient phone;
   ASSERT_TRUE(phone.connect(port));
   EXPECT_TRUE(phone.receive());
+}
+
+TEST(ServerPortTaken, RestartPendingWhileTheUserRestartsStillRunsWhenDue) {
+  FakeServices fakes;
+  LogCapture log;
+  LoopbackServer server(fakes);
+  boost::asio::io_context io;
+  auto blocker = std::make_unique<boost::asio::ip::tcp::acceptor>(
+      io, boost::asio::ip::tcp::endpoint(boost::asio::ip::tcp::v4(), 0));
+  const auto port = blocker->local_endpoint().port();
+  fakes.defaults.setInteger("port", port);
+  server.server().start();
+  ASSERT_TRUE(server.waitForStatusPrefix("failed \u2013 "));
+  ASSERT_EQ(fakes.mainQueue.delays().size(), 1u);
+
+  // The user restarts once the port is free; a phone connects to the new listener.
+  blocker.reset();
+  server.server().start();
+  const std::string listening = "listening on :" + std::to_string(port);
+  ASSERT_TRUE(server.waitForStatus(listening));
+  PhoneClient phone;
+  ASSERT_TRUE(phone.connect(port));
+  ASSERT_TRUE(phone.receive());
+
+  // The earlier restart comes due all the same: it closes that listener and phone, and listens anew.
+  fakes.mainQueue.runDelayed();
+  fakes.mainQueue.drain();
+  EXPECT_TRUE(phone.waitClosed());
+  ASSERT_TRUE(fakes.mainQueue.drainUntil([&] {
+    const auto statuses = server.statuses();
+    return std::count(statuses.begin(), statuses.end(), listening) == 2;
+  }));
+  PhoneClient again;
+  ASSERT_TRUE(again.connect(port));
+  EXPECT_TRUE(again.receive());
 }
 
 }  // namespace

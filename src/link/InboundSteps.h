@@ -1,0 +1,32 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class HistoryStore;
+class WebSocketServer;
+
+// The dispatcher's steps for the messages it handles itself. Each runs on the server queue and hands
+// its effects to the main queue; a hop that writes the store reaches it through the server's weak
+// store when it runs and skips the write when either is gone.
+namespace inbound {
+
+using WeakServer = std::weak_ptr<WebSocketServer>;
+
+// Hands `write` to the main queue, to run with the store if it still exists then.
+void hopToStore(const WeakServer& server, std::function<void(HistoryStore&)> write);
+
+void connected(const WeakServer& server, const boost::json::object& message);
+void smsHistory(const boost::json::value& message);
+void callHistory(const boost::json::value& message);
+void callEvent(const WeakServer& server, const std::string& action, const boost::json::object& message);
+void simInfo(const WeakServer& server, const boost::json::value& message);
+void deviceInfo(const WeakServer& server, const boost::json::object& message);
+void clipboard(const WeakServer& server, const boost::json::object& message);
+void forwardedNotification(const WeakServer& server, const boost::json::value& message);
+
+}  // namespace inbound

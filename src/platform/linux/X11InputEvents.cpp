@@ -1,0 +1,73 @@
+#include "platform/linux/X11InputEvents.h"
+
+#include "platform/linux/X11Connection.h"
+#include "platform/linux/X11KeyNames.h"
+
+#include <X11/extensions/XTest.h>
+
+namespace platform {
+
+X11InputEvents::X11InputEvents() = default;
+X11InputEvents::~X11InputEvents() = default;
+
+x11::X11Connection* X11InputEvents::connection() {
+  std::lock_guard lock(mutex_);
+  auto& slot = connections_[std::this_thread::get_id()];
+  if (!slot) slot = x11::X11Connection::open();
+  return slot.get();
+}
+
+void X11InputEvents::keyPress(std::uint16_t virtualKeyCode, std::uint64_t flags) {
+  const auto keysym = x11::keysymForVirtualKey(virtualKeyCode);
+  if (!keysym) return;
+  auto* connection = this->connection();
+  if (connection == nullptr) return;
+  auto& keyboard = connection->keyboard();
+  keyboard.refresh();
+  const auto stroke = keyboard.strokeFor(*keysym);
+  if (!stroke) return;
+  std::vector<KeyCode> modifiers;
+  for (const x11::Keysym modifier : x11::modifierKeysymsForFlags(flags)) {
+    if (const KeyCode keycode = keyboard.plainKeycode(modifier)) modifiers.push_back(keycode);
+  }
+  // The key comes with exactly the asked modifiers: nothing held or locked by the user adds to them.
+  const auto held = keyboard.clearHeldState();
+  keyboard.tap(x11::X11Keyboard::Stroke{stroke->keycode, false, false}, modifiers);
+  keyboard.restoreHeldState(held);
+  XSync(connection->display(), False);
+}
+
+void X11InputEvents::typeText(const std::string& utf8) {
+  if (utf8.empty()) return;
+  auto* connection = this->connection();
+  if (connection == nullptr) return;
+  auto& keyboard = connection->keyboard();
+  keyboard.refresh();
+  const auto held = keyboard.clearHeldState();
+  const std::vector<char32_t> characters = x11::codePoints(utf8.data(), utf8.size());
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    if (characters[i] == U'\n' && i > 0 && characters[i - 1] == U'\r') continue;  // one Return per CR LF
+    const auto keysym = x11::keysymForCharacter(characters[i]);
+    if (!keysym) continue;
+    if (const auto stroke = keyboard.strokeFor(*keysym)) keyboard.tap(*stroke, {});
+  }
+  keyboard.restoreHeldState(held);
+  XSync(connection->display(), False);
+}
+
+void X11InputEvents::mediaKey(std::int32_t nxKeyNumber) {
+  const auto keysym = x11::keysymForMediaKey(nxKeyNumber);
+  if (!keysym) return;
+  auto* connection = this->connection();
+  if (connection == nullptr) return;
+  auto& keyboard = connection->keyboard();
+  keyboard.refresh();
+  const auto stroke = keyboard.strokeFor(*keysym);
+  if (!stroke) return;
+  const auto held = keyboard.clearHeldState();
+  keyboard.tap(*stroke, {});
+  keyboard.restoreHeldState(held);
+  XSync(connection->display(), False);
+}
+
+}  // namespace platform

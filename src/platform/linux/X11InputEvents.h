@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/InputEvents.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace x11 {
+class X11Connection;
+}
+
+// Input through the XTest extension of the X display named by DISPLAY. Each calling thread gets a
+// display connection of its own (Xlib connections must not be shared between threads without
+// locking every call), opened on its first use and again after a failed open.
+class X11InputEvents final : public InputEvents {
+ public:
+  X11InputEvents();
+  ~X11InputEvents() override;
+
+  void keyPress(std::uint16_t virtualKeyCode, std::uint64_t flags) override;
+  void typeText(const std::string& utf8) override;
+  void mediaKey(std::int32_t nxKeyNumber) override;
+  void moveBy(double dx, double dy) override;
+  void click(MouseButton button) override;
+
+ private:
+  // The calling thread's connection, or null when no display with XTest can be opened.
+  x11::X11Connection* connection();
+
+  std::mutex mutex_;
+  std::map<std::thread::id, std::unique_ptr<x11::X11Connection>> connections_;
+  // The part of the pointer position below a whole pixel, carried from move to move.
+  double remainderX_ = 0;
+  double remainderY_ = 0;
+  std::mutex pointerMutex_;
+};
+
+}  // namespace platform

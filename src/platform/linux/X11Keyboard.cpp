@@ -1,0 +1,213 @@
+#include "platform/linux/X11Keyboard.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+namespace platform::x11 {
+
+namespace {
+
+// Enough distinct characters for a typed sentence in another script while a receiving program is
+// still reading the keys typed with the earlier bindings.
+constexpr std::size_t sparePoolSize = 10;
+
+// The core keymap columns of the first group: plain, Shift, AltGr, AltGr+Shift.
+struct Column {
+  int index;
+  bool shift;
+  bool level3;
+};
+constexpr Column columns[] = {{0, false, false}, {1, true, false}, {4, false, true}, {5, true, true}};
+
+bool isLockKeysym(KeySym keysym) {
+  return keysym == XK_Caps_Lock || keysym == XK_Shift_Lock || keysym == XK_Num_Lock ||
+         keysym == XK_Scroll_Lock || keysym == XK_ISO_Lock;
+}
+
+}  // namespace
+
+X11Keyboard::X11Keyboard(Display* display) : display_(display) { refresh(); }
+
+X11Keyboard::~X11Keyboard() {
+  const bool anyBound =
+      std::any_of(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound != NoSymbol; });
+  if (!anyBound) return;
+  // Let the server take every key typed with a binding before the binding goes.
+  XSync(display_, False);
+  for (Spare& spare : spares_) {
+    if (spare.bound != NoSymbol) setKeysyms(spare.keycode, NoSymbol);
+  }
+  XSync(display_, False);
+}
+
+void X11Keyboard::refresh() {
+  XDisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
+  const int count = maxKeycode_ - minKeycode_ + 1;
+  int perKeycode = 0;
+  KeySym* keysyms = XGetKeyboardMapping(display_, static_cast<KeyCode>(minKeycode_), count, &perKeycode);
+  keymap_.clear();
+  keysymsPerKeycode_ = 0;
+  if (keysyms != nullptr) {
+    keymap_.assign(keysyms, keysyms + static_cast<std::size_t>(count) * perKeycode);
+    keysymsPerKeycode_ = perKeycode;
+    XFree(keysyms);
+  }
+
+  modifierKeys_.clear();
+  if (XModifierKeymap* modifiers = XGetModifierMapping(display_)) {
+    for (int i = 0; i < 8 * modifiers->max_keypermod; ++i) {
+      const KeyCode keycode = modifiers->modifiermap[i];
+      const bool lockRow = i / modifiers->max_keypermod == LockMapIndex;
+      if (keycode == 0 || lockRow) continue;
+      if (std::find(modifierKeys_.begin(), modifierKeys_.end(), keycode) == modifierKeys_.end()) {
+        modifierKeys_.push_back(keycode);
+      }
+    }
+    XFreeModifiermap(modifiers);
+  }
+  shiftKey_ = plainKeycode(XK_Shift_L);
+  level3Key_ = plainKeycode(XK_ISO_Level3_Shift);
+  if (!isModifierKey(level3Key_)) level3Key_ = 0;
+}
+
+KeyCode X11Keyboard::plainKeycode(Keysym keysym) const {
+  if (keysymsPerKeycode_ == 0) return 0;
+  for (int keycode = minKeycode_; keycode <= maxKeycode_; ++keycode) {
+    if (keymap_[static_cast<std::size_t>(keycode - minKeycode_) * keysymsPerKeycode_] == keysym) {
+      return static_cast<KeyCode>(keycode);
+    }
+  }
+  return 0;
+}
+
+bool X11Keyboard::isModifierKey(KeyCode keycode) const {
+  return keycode != 0 &&
+         std::find(modifierKeys_.begin(), modifierKeys_.end(), keycode) != modifierKeys_.end();
+}
+
+std::optional<X11Keyboard::Stroke> X11Keyboard::findInKeymap(Keysym keysym) const {
+  for (const Column& column : columns) {
+    if (column.index >= keysymsPerKeycode_) break;
+    if (column.shift && shiftKey_ == 0) continue;
+    if (column.level3 && level3Key_ == 0) continue;
+    for (int keycode = minKeycode_; keycode <= maxKeycode_; ++keycode) {
+      const std::size_t row = static_cast<std::size_t>(keycode - minKeycode_) * keysymsPerKeycode_;
+      if (keymap_[row + column.index] == keysym) {
+        return Stroke{static_cast<KeyCode>(keycode), column.shift, column.level3};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<X11Keyboard::Stroke> X11Keyboard::strokeFor(Keysym keysym) {
+  if (keysym == NoSymbol) return std::nullopt;
+  if (auto stroke = findInKeymap(keysym)) {
+    for (Spare& spare : spares_) {
+      if (spare.keycode == stroke->keycode) spare.lastUse = ++useCounter_;
+    }
+    return stroke;
+  }
+  return bindSpare(keysym);
+}
+
+void X11Keyboard::fillSparePool() {
+  sparesFilled_ = true;
+  if (keysymsPerKeycode_ == 0) return;
+  // From the top: the low keycodes are the ones real keyboards use.
+  for (int keycode = maxKeycode_; keycode >= minKeycode_ && spares_.size() < sparePoolSize; --keycode) {
+    const auto row =
+        keymap_.begin() + static_cast<std::ptrdiff_t>(keycode - minKeycode_) * keysymsPerKeycode_;
+    const bool unused = std::all_of(row, row + keysymsPerKeycode_, [](KeySym k) { return k == NoSymbol; });
+    if (unused && !isModifierKey(static_cast<KeyCode>(keycode))) {
+      spares_.push_back(Spare{static_cast<KeyCode>(keycode), NoSymbol, 0});
+    }
+  }
+}
+
+std::optional<X11Keyboard::Stroke> X11Keyboard::bindSpare(Keysym keysym) {
+  if (!sparesFilled_) fillSparePool();
+  if (spares_.empty()) return std::nullopt;
+  auto slot =
+      std::find_if(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound == NoSymbol; });
+  if (slot == spares_.end()) {
+    slot = std::min_element(spares_.begin(), spares_.end(),
+                            [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; });
+    // Rebind only once the server has taken every key typed with the old binding.
+    XSync(display_, False);
+  }
+  setKeysyms(slot->keycode, keysym);
+  slot->bound = keysym;
+  slot->lastUse = ++useCounter_;
+  return Stroke{slot->keycode, false, false};
+}
+
+void X11Keyboard::setKeysyms(KeyCode keycode, Keysym keysym) {
+  // The same keysym for the plain and the shifted level, so Shift or Caps Lock cannot change it.
+  KeySym keysyms[2] = {keysym, keysym};
+  XChangeKeyboardMapping(display_, keycode, keysym == NoSymbol ? 1 : 2, keysyms, 1);
+  if (keysymsPerKeycode_ > 0 && keycode >= minKeycode_ && keycode <= maxKeycode_) {
+    const auto row =
+        keymap_.begin() + static_cast<std::ptrdiff_t>(keycode - minKeycode_) * keysymsPerKeycode_;
+    std::fill(row, row + keysymsPerKeycode_, NoSymbol);
+    row[0] = keysym;
+    if (keysymsPerKeycode_ > 1) row[1] = keysym;
+  }
+}
+
+X11Keyboard::HeldState X11Keyboard::clearHeldState() {
+  HeldState held;
+  XkbStateRec state{};
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) == Success) {
+    held.lockedModifiers = state.locked_mods;
+    held.latchedModifiers = state.latched_mods;
+    held.lockedGroup = state.locked_group;
+  }
+  char keys[32] = {};
+  XQueryKeymap(display_, keys);
+  for (const KeyCode keycode : modifierKeys_) {
+    const std::size_t row = static_cast<std::size_t>(keycode - minKeycode_) * keysymsPerKeycode_;
+    if (keysymsPerKeycode_ > 0 && isLockKeysym(keymap_[row])) continue;  // pressing it again would toggle
+    if (keys[keycode / 8] & (1 << (keycode % 8))) {
+      held.pressedModifiers.push_back(keycode);
+      XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+    }
+  }
+  if (held.lockedModifiers != 0) XkbLockModifiers(display_, XkbUseCoreKbd, held.lockedModifiers, 0);
+  if (held.latchedModifiers != 0) XkbLatchModifiers(display_, XkbUseCoreKbd, held.latchedModifiers, 0);
+  if (held.lockedGroup != 0) XkbLockGroup(display_, XkbUseCoreKbd, 0);
+  return held;
+}
+
+void X11Keyboard::restoreHeldState(const HeldState& held) {
+  if (held.lockedGroup != 0)
+    XkbLockGroup(display_, XkbUseCoreKbd, static_cast<unsigned int>(held.lockedGroup));
+  if (held.lockedModifiers != 0) {
+    XkbLockModifiers(display_, XkbUseCoreKbd, held.lockedModifiers, held.lockedModifiers);
+  }
+  if (held.latchedModifiers != 0) {
+    XkbLatchModifiers(display_, XkbUseCoreKbd, held.latchedModifiers, held.latchedModifiers);
+  }
+  for (const KeyCode keycode : held.pressedModifiers) XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+}
+
+void X11Keyboard::tap(const Stroke& stroke, const std::vector<KeyCode>& around) {
+  std::vector<KeyCode> down;
+  const auto press = [&](KeyCode keycode) {
+    if (keycode == 0 || keycode == stroke.keycode) return;
+    if (std::find(down.begin(), down.end(), keycode) != down.end()) return;
+    XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+    down.push_back(keycode);
+  };
+  for (const KeyCode keycode : around) press(keycode);
+  if (stroke.level3) press(level3Key_);
+  if (stroke.shift) press(shiftKey_);
+  XTestFakeKeyEvent(display_, stroke.keycode, True, CurrentTime);
+  XTestFakeKeyEvent(display_, stroke.keycode, False, CurrentTime);
+  for (auto it = down.rbegin(); it != down.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,152 @@
+#include "platform/linux/QSettingsDefaults.h"
+
+#include "support/TemporaryHome.h"
+#include "support/qt/QtWait.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Every test of this process shares one settings file, so each uses keys of its own.
+std::filesystem::path settingsFile() {
+  return std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Tessaro" / "Tessaro.conf";
+}
+
+std::string fileText() {
+  std::ifstream in(settingsFile());
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Rewrites the file as another process would (tessaro --approve), with extra lines appended, so that
+// the next read parses it from disk rather than from what this process last wrote.
+void writeFileExternally(const std::string& extraLines) {
+  const std::string text = fileText();
+  std::filesystem::create_directories(settingsFile().parent_path());
+  std::ofstream out(settingsFile(), std::ios::trunc);
+  out << (text.empty() ? std::string("[General]\n") : text) << extraLines;
+}
+
+TEST(QSettingsDefaults, WritesTheConfigFileUnderTheTemporaryConfigHome) {
+  ASSERT_NE(TemporaryHome::current(), std::filesystem::path());
+  ASSERT_EQ(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")), TemporaryHome::current() / ".config");
+  platform::QSettingsDefaults defaults;
+  defaults.setInteger("fileTestPort", 8766);
+  ASSERT_TRUE(std::filesystem::exists(settingsFile()));
+  EXPECT_NE(fileText().find("fileTestPort=8766"), std::string::npos) << fileText();
+}
+
+TEST(QSettingsDefaults, IntegersAreSixtyFourBitAndSurviveAReadFromDisk) {
+  platform::QSettingsDefaults defaults;
+  defaults.setInteger("bigPort", 99999999999);
+  defaults.setInteger("negativePort", -5);
+  EXPECT_EQ(defaults.integer("bigPort"), 99999999999);
+  writeFileExternally("reloadMarker1=1\n");
+  EXPECT_EQ(defaults.integer("bigPort"), 99999999999);
+  EXPECT_EQ(defaults.integer("negativePort"), -5);
+  EXPECT_EQ(platform::QSettingsDefaults().integer("bigPort"), 99999999999);
+}
+
+TEST(QSettingsDefaults, HandWrittenValuesThatAreNoNumberReadAsAbsent) {
+  platform::QSettingsDefaults defaults;
+  ASSERT_EQ(defaults.integer("handNumber"), std::nullopt);
+  writeFileExternally(
+      "handNumber=8765\n"
+      "handLarge=99999999999\n"
+      "handText=abc\n"
+      "handTrailing=12abc\n"
+      "handEmpty=\n"
+      "handFraction=1.5\n"
+      "handList=1, 2\n"
+      "handHuge=99999999999999999999\n");
+  const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases{
+      {"handNumber", 8765},          {"handLarge", 99999999999},   {"handText", std::nullopt},
+      {"handTrailing", std::nullopt}, {"handEmpty", std::nullopt},  {"handFraction", std::nullopt},
+      {"handList", std::nullopt},     {"handHuge", std::nullopt},   {"handMissing", std::nullopt}};
+  for (const auto& [key, expected] : cases) EXPECT_EQ(defaults.integer(key), expected) << key;
+}
+
+TEST(QSettingsDefaults, AnotherProcessesWriteIsSeenByTheRunningInstance) {
+  platform::QSettingsDefaults defaults;
+  defaults.setStringList("externalList", {"10.0.0.1"});
+  writeFileExternally("externalInteger=42\n");
+  EXPECT_EQ(defaults.integer("externalInteger"), 42);
+  EXPECT_EQ(defaults.stringList("externalList"), (std::vector<std::string>{"10.0.0.1"}));
+}
+
+TEST(QSettingsDefaults, StringListsRoundTripThroughTheFile) {
+  const std::vector<std::vector<std::string>> lists{
+      {},
+      {"192.168.1.20"},
+      {"127.0.0.1", "::1", "fe80::1"},
+      {"a,b"},
+      {"a,b", "c"},
+      {"with space", "quote\"d", "back\\slash", "=equals", "\xc3\xbcml\xc3\xa4ut"},
+      {"@Invalid()"},
+      {"", "x"},
+  };
+  platform::QSettingsDefaults defaults;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    defaults.setStringList("list" + std::to_string(i), lists[i]);
+  }
+  writeFileExternally("reloadMarker2=1\n");
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    EXPECT_EQ(defaults.stringList("list" + std::to_string(i)), lists[i]) << "list " << i;
+  }
+  EXPECT_TRUE(defaults.stringList("listMissing").empty());
+}
+
+TEST(QSettingsDefaults, ChangeCallbacksRunOnTheMainThreadForTheirKeyOnly) {
+  platform::QSettingsDefaults defaults;
+  int portChanges = 0;
+  int otherChanges = 0;
+  bool offMainThread = false;
+  const auto mainThread = QCoreApplication::instance()->thread();
+  const auto port = defaults.observe("observedPort", [&] {
+    offMainThread |= QThread::currentThread() != mainThread;
+    ++portChanges;
+  });
+  defaults.observe("observedOther", [&] { ++otherChanges; });
+
+  std::thread writer([&] {
+    defaults.setInteger("observedPort", 1);
+    defaults.setStringList("observedPort", {"x"});
+  });
+  writer.join();
+  ASSERT_TRUE(processEventsUntil([&] { return portChanges == 2; }));
+  EXPECT_FALSE(offMainThread);
+  EXPECT_EQ(otherChanges, 0);
+
+  defaults.removeObserver(port);
+  defaults.setInteger("observedPort", 2);
+  defaults.setInteger("observedOther", 2);
+  ASSERT_TRUE(processEventsUntil([&] { return otherChanges == 1; }));
+  EXPECT_EQ(portChanges, 2);
+}
+
+TEST(QSettingsDefaults, ACallbackStillQueuedWhenTheServiceGoesIsDropped) {
+  int changes = 0;
+  {
+    platform::QSettingsDefaults defaults;
+    defaults.observe("droppedKey", [&] { ++changes; });
+    defaults.setInteger("droppedKey", 1);
+  }
+  // A marker queued behind the change tells when the change would have run.
+  bool marker = false;
+  QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
+  ASSERT_TRUE(processEventsUntil([&] { return marker; }));
+  EXPECT_EQ(changes, 0);
+}
+
+}  // namespace

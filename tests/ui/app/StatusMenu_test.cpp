@@ -1,0 +1,143 @@
+#include "TrayFixture.h"
+
+#include "support/qt/QtWait.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <thread>
+
+namespace {
+
+struct Row {
+  const char* title;  // nullptr: a separator
+  const char* key;    // shown beside the title; "" for none
+  bool enabled;
+};
+
+const Row expectedRows[] = {
+    {"Tessaro", "", false},
+    {nullptr, "", false},
+    {"Server: starting…", "", false},
+    {nullptr, "", false},
+    {"Call…", "Ctrl+C", true},
+    {"Send SMS…", "Ctrl+S", true},
+    {"File Drop…", "Ctrl+F", true},
+    {"Notifications…", "Ctrl+Y", true},
+    {"Remote Control…", "Ctrl+R", true},
+    {"Send Clipboard", "Ctrl+V", true},
+    {"Clipboard History…", "Ctrl+H", true},
+    {"Settings…", "Ctrl+,", true},
+    {"Info…", "Ctrl+I", true},
+    {nullptr, "", false},
+    {"Quit Tessaro", "Ctrl+Q", true},
+};
+
+QString titleOf(const QAction* action) { return action->text().section(QLatin1Char('\t'), 0, 0); }
+QString keyOf(const QAction* action) { return action->text().section(QLatin1Char('\t'), 1); }
+
+QAction* statusRow(QMenu& menu) {
+  for (QAction* action : menu.actions()) {
+    if (action->data().toInt() == 1) return action;
+  }
+  return nullptr;
+}
+
+class StatusMenu : public TrayFixture {};
+
+TEST_F(StatusMenu, HasTheFifteenRowsInOrderWithTheirKeysShownButNotRegistered) {
+  buildStatusMenu();
+  QMenu* menu = delegate->menu();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(delegate->statusItem()->contextMenu(), menu);
+  const auto actions = menu->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expectedRows)));
+  for (qsizetype i = 0; i < actions.size(); ++i) {
+    const Row& row = expectedRows[i];
+    const QAction* action = actions[i];
+    SCOPED_TRACE("row " + std::to_string(i + 1));
+    if (row.title == nullptr) {
+      EXPECT_TRUE(action->isSeparator());
+      continue;
+    }
+    EXPECT_FALSE(action->isSeparator());
+    EXPECT_EQ(titleOf(action), QString::fromUtf8(row.title));
+    EXPECT_EQ(keyOf(action), QString::fromUtf8(row.key));
+    EXPECT_EQ(action->isEnabled(), row.enabled);
+    EXPECT_TRUE(action->shortcut().isEmpty());
+  }
+  // One character U+2026, never three full stops.
+  EXPECT_FALSE(menu->actions()[4]->text().contains(QStringLiteral("...")));
+  EXPECT_EQ(statusRow(*menu), actions[2]);
+
+  menu->adjustSize();
+  saveScreenshot(*menu, QStringLiteral("status-menu.png"));
+}
+
+TEST_F(StatusMenu, StatusItemHasOurIcon) {
+  buildStatusMenu();
+  const QIcon icon = delegate->statusItem()->icon();
+  EXPECT_FALSE(icon.isNull());
+  const QImage picture = icon.pixmap(22).toImage();
+  ASSERT_FALSE(picture.isNull());
+  // Drawn, not blank: both the light strokes and their dark outline are there.
+  int light = 0;
+  int dark = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor colour = picture.pixelColor(x, y);
+      if (colour.alpha() < 200) continue;
+      light += colour.lightness() > 200;
+      dark += colour.lightness() < 60;
+    }
+  }
+  EXPECT_GT(light, 10);
+  EXPECT_GT(dark, 10);
+  picture.save(QString::fromUtf8(std::getenv("TESSARO_BUILD_DIR")) + QStringLiteral("/screenshots/status-icon.png"));
+}
+
+TEST_F(StatusMenu, EachWindowRowOpensTheOneWindowAtItsTab) {
+  buildStatusMenu();
+  const struct {
+    int row;
+    int tab;
+  } rows[] = {{5, 4}, {6, 2}, {7, 5}, {8, 1}, {9, 7}, {11, 6}, {12, 0}, {13, 3}};
+  QMainWindow* first = nullptr;
+  for (const auto& [row, tab] : rows) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    delegate->menu()->actions()[row - 1]->trigger();
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    if (first == nullptr) first = delegate->settingsWindow();
+    EXPECT_EQ(delegate->settingsWindow(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(defaults.integer("selectedSettingsTab"), tab);
+    EXPECT_EQ(settingsView()->shownTab(), tab);
+    EXPECT_EQ(workspace.activationPolicy(), platform::Workspace::ActivationPolicy::regular);
+  }
+}
+
+TEST_F(StatusMenu, StatusRowFollowsTheServersTextsFromItsThread) {
+  buildStatusMenu();
+  QAction* status = statusRow(*delegate->menu());
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(), QStringLiteral("Server: starting…"));
+  for (const std::string text : {"listening on :18765", "invalid port", "stopped", "listening on :18766"}) {
+    std::thread([&] { server->onStatusChange(text); }).join();
+    const QString expected = QStringLiteral("Server: ") + QString::fromStdString(text);
+    EXPECT_TRUE(processEventsUntil([&] { return status->text() == expected; })) << text;
+  }
+}
+
+TEST_F(StatusMenu, StatusTextAfterTheDelegateIsGoneIsDropped) {
+  buildStatusMenu();
+  const auto callback = server->onStatusChange;
+  delegate.reset();
+  callback("stopped");
+  bool ran = false;
+  mainQueue.async([&] { ran = true; });
+  EXPECT_TRUE(processEventsUntil([&] { return ran; }));
+}
+
+}  // namespace
