@@ -222,6 +222,7 @@ struct Harness {
     fs::create_directories(folder / "Downloads");
     services.hostInfo.setDownloadsFolder(folder / "Downloads");
     services.defaults.setInteger("port", port);
+    services.defaults.setStringList("approvedPhones", {"127.0.0.1"});  // the loopback phones
     server->historyStore = store;
     std::promise<void> listening;
     auto ready = listening.get_future();

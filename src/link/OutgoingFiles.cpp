@@ -140,14 +140,6 @@ void OutgoingFiles::enqueue(WebSocketServer& server, std::filesystem::path url) 
   if (!current_) startNext(server);
 }
 
-void OutgoingFiles::connectionRemoved(WebSocketServer& server, const transport::Connection* connection) {
-  if (const auto found = flights_.find(connection); found != flights_.end()) {
-    found->second->failed = true;
-    if (found->second->queued == 0) flights_.erase(found);
-  }
-  schedulePump(server);
-}
-
 int OutgoingFiles::queuedChunks(const transport::Connection* connection) const {
   const auto found = flights_.find(connection);
   return found == flights_.end() ? 0 : found->second->queued;

@@ -37,8 +37,6 @@ class OutgoingFiles {
 
   // Queues a file; it starts once the files asked for before it have been sent.
   void enqueue(WebSocketServer& server, std::filesystem::path url);
-  // A connection left the server's list: it stops holding back the file being sent.
-  void connectionRemoved(WebSocketServer& server, const transport::Connection* connection);
 
   // Chunks handed to the connection whose completion has not come yet.
   int queuedChunks(const transport::Connection* connection) const;
