@@ -28,7 +28,8 @@ const std::string& chunkText() {
 }
 
 void Base64DecodeClean(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(base64::decode(chunkText()));
+  std::string out(base64::decodedCapacity(chunkText().size()), '\0');
+  for (auto _ : state) benchmark::DoNotOptimize(base64::decodeTo(out.data(), chunkText()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chunkText().size()));
 }
 BENCHMARK(Base64DecodeClean);
@@ -36,13 +37,18 @@ BENCHMARK(Base64DecodeClean);
 void Base64DecodeMimeLines(benchmark::State& state) {
   std::string wrapped;
   for (std::size_t i = 0; i < chunkText().size(); i += 76) wrapped += chunkText().substr(i, 76) + "\r\n";
-  for (auto _ : state) benchmark::DoNotOptimize(base64::decode(wrapped));
+  std::string out(base64::decodedCapacity(wrapped.size()), '\0');
+  for (auto _ : state) benchmark::DoNotOptimize(base64::decodeTo(out.data(), wrapped));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * wrapped.size()));
 }
 BENCHMARK(Base64DecodeMimeLines);
 
 void Base64Encode(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(base64::encode(chunkBytes()));
+  std::string out(base64::encodedSize(chunkBytes().size()), '\0');
+  for (auto _ : state) {
+    base64::encodeTo(out.data(), chunkBytes());
+    benchmark::DoNotOptimize(out.data());
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * chunkText().size()));
 }
 BENCHMARK(Base64Encode);

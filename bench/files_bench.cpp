@@ -1,7 +1,8 @@
 // File transfer through the real server over loopback, both ways, beside the limits of this machine
 // for the same work; and the memory of a large file sent to a phone that reads slowly.
 //
-//   build/bench/files_bench [--mib N]     (N MiB each way, 512 by default)
+//   build/bench/files_bench [--mib N] [--rounds R] [--throughput-only]
+//   (N MiB each way, 512 by default; the best of R rounds, 3 by default)
 //
 // Printed: MB/s of file bytes for Tessaro and for each limit (a WebSocket sink that discards the same
 // messages; writing or reading the same bytes to or from a file), the ratio of Tessaro's rate to the
@@ -28,6 +29,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <algorithm>
+#include <future>
 #include <random>
 #include <sstream>
 #include <string>
@@ -175,8 +179,10 @@ double sinkRate(std::size_t count, const std::string& message, bool serverSends,
     for (std::size_t i = 0; i < count; ++i) phone.read();
   } else {
     for (std::size_t i = 0; i < count; ++i) phone.send(message);
-    boost::system::error_code ignored;
-    try { phone.read(); } catch (...) {}  // the sink's close, once it has read everything
+    try {
+      phone.read();  // ends with the sink's close, once it has read everything
+    } catch (...) {
+    }
   }
   const double elapsed = seconds(start);
   phone.close();
@@ -216,22 +222,20 @@ struct Harness {
     fs::create_directories(folder / "Downloads");
     services.hostInfo.setDownloadsFolder(folder / "Downloads");
     services.defaults.setInteger("port", port);
-    services.defaults.setStringList("approvedPhones", {"127.0.0.1"});
+    services.defaults.setStringList("approvedPhones", {"127.0.0.1"});  // the loopback phones
     server->historyStore = store;
-    server->start();
-    if (!log.waitFor("[WebSocketServer]", true, std::chrono::milliseconds(1)) || true) {
-      // The listener reports through onStatusChange; wait until a phone can connect.
-      for (int i = 0; i < 500; ++i) {
-        try {
-          asio::io_context io;
-          tcp::socket probe(io);
-          probe.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-          break;
-        } catch (...) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+    std::promise<void> listening;
+    auto ready = listening.get_future();
+    bool told = false;
+    server->onStatusChange = [&listening, &told](const std::string& status) {
+      if (!told && status.rfind("listening on :", 0) == 0) {
+        told = true;
+        listening.set_value();
       }
-    }
+    };
+    server->start();
+    if (ready.wait_for(std::chrono::seconds(10)) != std::future_status::ready) std::abort();
+    server->onStatusChange = nullptr;
   }
   ~Harness() { server->stop(); }
 
@@ -248,18 +252,18 @@ struct Harness {
 // resident memory must stay within 64 MiB of its level before the transfer.
 int memoryCheck(const fs::path& folder) {
   const std::uint16_t port = freePort();
-  int ready[2];
-  if (::pipe(ready) != 0) return 1;
+  int toPhone[2], fromPhone[2];
+  if (::pipe(toPhone) != 0 || ::pipe(fromPhone) != 0) return 1;
   const pid_t child = ::fork();
   if (child == 0) {
     char go = 0;
-    if (::read(ready[0], &go, 1) != 1) ::_exit(2);
+    if (::read(toPhone[0], &go, 1) != 1) ::_exit(2);
     Phone phone(port);
     for (;;) {
       const auto message = phone.read();
       if (message.find("\"connected\"") != std::string_view::npos) break;
     }
-    if (::write(ready[1], "c", 1) != 1) ::_exit(2);
+    if (::write(fromPhone[1], "c", 1) != 1) ::_exit(2);
     const std::size_t text = receiveFile(phone, std::chrono::microseconds(5000));
     phone.close();
     ::_exit(text > 1024 * MiB ? 0 : 3);
@@ -272,9 +276,9 @@ int memoryCheck(const fs::path& folder) {
     if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(1024 * MiB)) != 0) return 1;
     ::close(fd);
   }
-  if (::write(ready[1], "g", 1) != 1) return 1;
+  if (::write(toPhone[1], "g", 1) != 1) return 1;
   char connected = 0;
-  if (::read(ready[0], &connected, 1) != 1) return 1;
+  if (::read(fromPhone[0], &connected, 1) != 1) return 1;
   while (WebSocketServerProbe::connectionCount(*harness.server) == 0) std::this_thread::yield();
 
   const long before = statusKiB("VmHWM:");
@@ -295,16 +299,25 @@ int memoryCheck(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::size_t mib = 512;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--mib") mib = std::strtoul(argv[i + 1], nullptr, 10);
+  }
+  int rounds = 3;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
+  }
+  bool checkMemory = true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--throughput-only") checkMemory = false;
   }
   char pattern[] = "/tmp/tessaro-files-bench-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return 1;
   const fs::path folder = pattern;
 
   // First, while no other work has raised the peak, and before any thread starts (it forks).
-  const int memoryResult = memoryCheck(folder);
+  const int memoryResult = checkMemory ? memoryCheck(folder) : 0;
 
   const std::size_t fileBytes = mib * MiB;
   const std::string chunk = randomBytes(MiB);
@@ -313,9 +326,15 @@ int main(int argc, char** argv) {
   const std::string last = chunkMessage("bench-in.bin", text, true);
   Harness harness(freePort(), folder / "throughput");
 
+  struct Measured {
+    double rate = 0;
+    double cpuPerGiB = 0;
+  };
+  const double gibibytes = static_cast<double>(fileBytes) / (1024.0 * MiB);
+
   // Receiving: the phone sends the file in 1 MiB chunks.
-  double receiveRate = 0, receiveCpu = 0;
-  {
+  const auto measureReceive = [&]() -> std::optional<Measured> {
+    harness.log.clear();
     Phone phone(harness.port);
     harness.greeted(phone);
     const double cpuBefore = threadCpuSeconds("ws.server");
@@ -324,39 +343,56 @@ int main(int argc, char** argv) {
                std::to_string(fileBytes) + "}");
     for (std::size_t i = 0; i + 1 < mib; ++i) phone.send(middle);
     phone.send(last);
-    harness.log.waitFor("[WebSocketServer] File handle closed for bench-in.bin", false,
-                        std::chrono::minutes(10));
-    receiveRate = mbPerSecond(fileBytes, seconds(start));
-    receiveCpu = (threadCpuSeconds("ws.server") - cpuBefore) / (static_cast<double>(fileBytes) / (1024.0 * MiB));
+    if (!harness.log.waitFor("[WebSocketServer] File handle closed for bench-in.bin", false,
+                             std::chrono::minutes(2))) {
+      std::printf("receive: the file was not completed within 2 minutes\n");
+      return std::nullopt;
+    }
+    Measured measured{mbPerSecond(fileBytes, seconds(start)),
+                      (threadCpuSeconds("ws.server") - cpuBefore) / gibibytes};
     phone.close();
     if (fs::file_size(folder / "throughput" / "Downloads" / "bench-in.bin") != fileBytes) {
       std::printf("receive: the file on disk has the wrong size\n");
-      return 1;
+      return std::nullopt;
     }
-  }
-  const double receiveSink = sinkRate(mib, middle, false, fileBytes);
-  const double receiveDisk = fileWriteRate(folder / "limit-write.bin", chunk, mib);
+    return measured;
+  };
 
   // Sending: the server sends the file just received.
   const fs::path outgoing = folder / "throughput" / "Downloads" / "bench-in.bin";
-  double sendRate = 0, sendCpu = 0;
-  {
+  const auto measureSend = [&]() -> std::optional<Measured> {
     Phone phone(harness.port);
     harness.greeted(phone);
     const double cpuBefore = threadCpuSeconds("ws.server");
     const auto start = Clock::now();
     harness.server->sendFile(outgoing);
     const std::size_t received = receiveFile(phone);
-    sendRate = mbPerSecond(fileBytes, seconds(start));
-    sendCpu = (threadCpuSeconds("ws.server") - cpuBefore) / (static_cast<double>(fileBytes) / (1024.0 * MiB));
+    Measured measured{mbPerSecond(fileBytes, seconds(start)),
+                      (threadCpuSeconds("ws.server") - cpuBefore) / gibibytes};
     phone.close();
     if (received < fileBytes * 4 / 3) {
       std::printf("send: the phone received too little\n");
-      return 1;
+      return std::nullopt;
     }
+    return measured;
+  };
+
+  // The machine is shared: each figure is the best of a few rounds, the rounds interleaved.
+  Measured receive, send;
+  double receiveSink = 0, receiveDisk = 0, sendSink = 0, sendDisk = 0;
+  const std::string sentMessage = chunkMessage("bench-in.bin", text, false);
+  for (int round = 0; round < rounds; ++round) {
+    const auto r = measureReceive();
+    if (!r) return 1;
+    if (r->rate > receive.rate) receive = *r;
+    receiveSink = std::max(receiveSink, sinkRate(mib, middle, false, fileBytes));
+    receiveDisk = std::max(receiveDisk, fileWriteRate(folder / "limit-write.bin", chunk, mib));
+    const auto s = measureSend();
+    if (!s) return 1;
+    if (s->rate > send.rate) send = *s;
+    sendSink = std::max(sendSink, sinkRate(mib, sentMessage, true, fileBytes));
+    sendDisk = std::max(sendDisk, fileReadRate(outgoing));
   }
-  const double sendSink = sinkRate(mib, chunkMessage("bench-in.bin", text, false), true, fileBytes);
-  const double sendDisk = fileReadRate(outgoing);
 
   const auto report = [](const char* direction, double tessaro, double sink, double disk, double cpu) {
     const double limit = std::min(sink, disk);
@@ -364,9 +400,9 @@ int main(int argc, char** argv) {
                 "(target 0.35) | server queue CPU %.2f s/GiB\n",
                 direction, tessaro, sink, disk, tessaro / limit, cpu);
   };
-  std::printf("%zu MiB each way, 1 MiB chunks\n", mib);
-  report("receive", receiveRate, receiveSink, receiveDisk, receiveCpu);
-  report("send   ", sendRate, sendSink, sendDisk, sendCpu);
+  std::printf("%zu MiB each way, 1 MiB chunks, best of %d rounds\n", mib, rounds);
+  report("receive", receive.rate, receiveSink, receiveDisk, receive.cpuPerGiB);
+  report("send   ", send.rate, sendSink, sendDisk, send.cpuPerGiB);
   std::printf("peak resident memory (VmHWM) of the whole run: %.1f MiB\n", statusKiB("VmHWM:") / 1024.0);
 
   std::error_code ignored;

@@ -1,5 +1,7 @@
 #include "link/Base64.h"
 
+#include "link/Base64Avx2.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -93,12 +95,20 @@ Step decodeCarefully(const unsigned char*& in, const unsigned char* end, char*& 
 
 }  // namespace
 
-void encodeAppend(std::string& out, std::string_view bytes) {
-  const std::size_t start = out.size();
-  out.resize(start + encodedSize(bytes.size()));
-  char* dst = out.data() + start;
+void encodeTo(char* dst, std::string_view bytes) {
   const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t remaining = bytes.size();
+  if (avx2::available()) remaining -= avx2::encodeBlocks(src, remaining, dst);
+  // Six bytes per step from one 64-bit load (eight readable bytes needed): four 12-bit indices.
+  for (; remaining >= 8; remaining -= 6, src += 6, dst += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, src, 8);
+    word = __builtin_bswap64(word);
+    std::memcpy(dst, kPairs[(word >> 52) & 0xfff].data(), 2);
+    std::memcpy(dst + 2, kPairs[(word >> 40) & 0xfff].data(), 2);
+    std::memcpy(dst + 4, kPairs[(word >> 28) & 0xfff].data(), 2);
+    std::memcpy(dst + 6, kPairs[(word >> 16) & 0xfff].data(), 2);
+  }
   for (; remaining >= 3; remaining -= 3, src += 3, dst += 4) {
     const std::uint32_t group = (std::uint32_t{src[0]} << 16) | (std::uint32_t{src[1]} << 8) | src[2];
     std::memcpy(dst, kPairs[group >> 12].data(), 2);
@@ -114,21 +124,38 @@ void encodeAppend(std::string& out, std::string_view bytes) {
   }
 }
 
+void encodeAppend(std::string& out, std::string_view bytes) {
+  const std::size_t start = out.size();
+  out.resize(start + encodedSize(bytes.size()));
+  encodeTo(out.data() + start, bytes);
+}
+
 std::string encode(std::string_view bytes) {
   std::string out;
   encodeAppend(out, bytes);
   return out;
 }
 
-std::optional<std::string> decode(std::string_view text) {
-  std::string bytes;
-  bytes.resize(text.size() / 4 * 3 + 3);
+std::optional<std::size_t> decodeTo(char* const start, std::string_view text) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = in + text.size();
-  char* out = bytes.data();
+  char* out = start;
   bool padded = false;
+  const bool wide = avx2::available();
   for (;;) {
-    // Fast path: whole quartets of plain digits, the shape of clean text.
+    if (wide && !padded) avx2::decodeBlocks(in, end, out);
+    // Fast path: whole quartets of plain digits, the shape of clean text. Two quartets per step go
+    // out as one 8-byte store of which 6 count; the output has room for the 2 beyond.
+    while (!padded && end - in >= 8) {
+      const std::uint32_t first = kTable0[in[0]] | kTable1[in[1]] | kTable2[in[2]] | kTable3[in[3]];
+      const std::uint32_t second = kTable0[in[4]] | kTable1[in[5]] | kTable2[in[6]] | kTable3[in[7]];
+      if ((first | second) & kNotDigit) break;
+      const std::uint64_t word =
+          __builtin_bswap64((std::uint64_t{first} << 40) | (std::uint64_t{second} << 16));
+      std::memcpy(out, &word, 8);
+      out += 6;
+      in += 8;
+    }
     while (!padded && end - in >= 4) {
       const std::uint32_t group = kTable0[in[0]] | kTable1[in[1]] | kTable2[in[2]] | kTable3[in[3]];
       if (group & kNotDigit) break;
@@ -141,7 +168,14 @@ std::optional<std::string> decode(std::string_view text) {
     if (step == Step::invalid) return std::nullopt;
     if (step == Step::end) break;
   }
-  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+  return static_cast<std::size_t>(out - start);
+}
+
+std::optional<std::string> decode(std::string_view text) {
+  std::string bytes(decodedCapacity(text.size()), '\0');
+  const auto count = decodeTo(bytes.data(), text);
+  if (!count) return std::nullopt;
+  bytes.resize(*count);
   return bytes;
 }
 

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -95,20 +97,47 @@ class OutgoingFiles::SentSignal {
   bool reported_ = false;
 };
 
-OutgoingFiles::OutgoingFiles() = default;
+// Chunk messages are 1.4 MB each; the few in flight are recycled once the connections let go of them,
+// so that sending costs no fresh pages per chunk. A message may be released on any thread.
+class OutgoingFiles::MessageBuffers : public std::enable_shared_from_this<MessageBuffers> {
+ public:
+  // A text of exactly `size` characters, its contents unspecified.
+  std::shared_ptr<std::string> take(std::size_t size) {
+    std::string text;
+    {
+      std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        text = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
+    text.resize(size);
+    return {new std::string(std::move(text)), [pool = shared_from_this()](std::string* used) {
+              pool->give(std::move(*used));
+              delete used;
+            }};
+  }
+
+ private:
+  static constexpr std::size_t keptCount = 4;
+  static constexpr std::size_t keptCapacity = 2 * chunkSize;
+
+  void give(std::string text) {
+    if (text.capacity() > keptCapacity) return;
+    std::lock_guard lock(mutex_);
+    if (spare_.size() < keptCount) spare_.push_back(std::move(text));
+  }
+
+  std::mutex mutex_;
+  std::vector<std::string> spare_;
+};
+
+OutgoingFiles::OutgoingFiles() : buffers_(std::make_shared<MessageBuffers>()) {}
 OutgoingFiles::~OutgoingFiles() = default;
 
 void OutgoingFiles::enqueue(WebSocketServer& server, std::filesystem::path url) {
   waiting_.push_back(std::move(url));
   if (!current_) startNext(server);
-}
-
-void OutgoingFiles::connectionRemoved(WebSocketServer& server, const transport::Connection* connection) {
-  if (const auto found = flights_.find(connection); found != flights_.end()) {
-    found->second->failed = true;
-    if (found->second->queued == 0) flights_.erase(found);
-  }
-  schedulePump(server);
 }
 
 int OutgoingFiles::queuedChunks(const transport::Connection* connection) const {
@@ -242,15 +271,23 @@ void OutgoingFiles::pump(WebSocketServer& server) {
 
   const auto live = liveRecipients(server);
   if (!live.empty()) {
-    auto message = std::make_shared<std::string>();
     constexpr std::string_view head = R"({"action":"file_chunk","fileName":)";
     constexpr std::string_view data = R"(,"fileData":")";
-    constexpr std::string_view tail = R"(","isLast":false})";
-    message->reserve(head.size() + file.quotedName.size() + data.size() +
-                     base64::encodedSize(count) + tail.size());
-    message->append(head).append(file.quotedName).append(data);
-    base64::encodeAppend(*message, std::string_view(file.buffer.data(), count));
-    message->append(last ? R"(","isLast":true})" : tail);
+    const std::string_view tail = last ? R"(","isLast":true})" : R"(","isLast":false})";
+    const std::size_t encoded = base64::encodedSize(count);
+    auto message = buffers_->take(head.size() + file.quotedName.size() + data.size() + encoded +
+                                  tail.size());
+    char* out = message->data();
+    const auto put = [&out](std::string_view piece) {
+      std::memcpy(out, piece.data(), piece.size());
+      out += piece.size();
+    };
+    put(head);
+    put(file.quotedName);
+    put(data);
+    base64::encodeTo(out, std::string_view(file.buffer.data(), count));
+    out += encoded;
+    put(tail);
     const std::shared_ptr<const std::string> shared = std::move(message);
     sendChunk(server, shared, live);
   }

@@ -37,8 +37,6 @@ class OutgoingFiles {
 
   // Queues a file; it starts once the files asked for before it have been sent.
   void enqueue(WebSocketServer& server, std::filesystem::path url);
-  // A connection left the server's list: it stops holding back the file being sent.
-  void connectionRemoved(WebSocketServer& server, const transport::Connection* connection);
 
   // Chunks handed to the connection whose completion has not come yet.
   int queuedChunks(const transport::Connection* connection) const;
@@ -52,6 +50,7 @@ class OutgoingFiles {
   };
   struct File;
   class SentSignal;
+  class MessageBuffers;
   struct Recipient {
     std::shared_ptr<transport::Connection> connection;
     std::shared_ptr<Flight> flight;
@@ -73,4 +72,5 @@ class OutgoingFiles {
   std::unique_ptr<File> current_;
   std::unordered_map<const transport::Connection*, std::shared_ptr<Flight>> flights_;
   bool pumpScheduled_ = false;
+  std::shared_ptr<MessageBuffers> buffers_;
 };

@@ -53,11 +53,20 @@ void WebSocketServer::handleFileChunk(const boost::json::object& json, bool alwa
   if (!fileName || fileData == nullptr || !fileData->is_string()) return;
   const auto session = incomingFileSessions_.find(*fileName);
   if (session == incomingFileSessions_.end()) return;
-  const auto bytes = base64::decode(fileData->get_string());
-  if (!bytes) return;
+  const auto& text = fileData->get_string();
+  // Decoded into a buffer that stays with the server queue's thread, so that a chunk of the usual
+  // size costs neither an allocation nor fresh pages; an unusually large one gets its own.
+  constexpr std::size_t keptCapacity = 8 * 1'048'576;
+  thread_local std::string reused;
+  std::string oversized;
+  const std::size_t capacity = base64::decodedCapacity(text.size());
+  std::string& buffer = capacity <= keptCapacity ? reused : oversized;
+  if (buffer.size() < capacity) buffer.resize(capacity);
+  const auto count = base64::decodeTo(buffer.data(), text);
+  if (!count) return;
 
   std::string error;
-  const auto position = session->second.append(*bytes, error);
+  const auto position = session->second.append(std::string_view(buffer.data(), *count), error);
   if (!position) {
     platform::log("[WebSocketServer] Error writing chunk: " + error);
     return;

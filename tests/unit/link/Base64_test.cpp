@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -75,6 +77,64 @@ TEST(Base64, LargeTextWithMimeLineBreaksDecodesLikeTheCleanText) {
   for (std::size_t i = 0; i < clean.size(); i += 76) wrapped += clean.substr(i, 76) + "\r\n";
   EXPECT_EQ(base64::decode(clean), bytes);
   EXPECT_EQ(base64::decode(wrapped), bytes);
+}
+
+// Plain one-character-at-a-time forms of the two rules, to hold the wide and table paths against.
+std::string referenceEncode(const std::string& bytes) {
+  static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      group = group << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+    }
+    for (std::size_t k = 0; k < 4; ++k) out += k <= n ? alphabet[(group >> (18 - 6 * k)) & 63] : '=';
+  }
+  return out;
+}
+
+std::optional<std::string> referenceDecode(const std::string& text) {
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string kept;
+  for (char c : text) {
+    if (c == '=' || alphabet.find(c) != std::string::npos) kept += c;
+  }
+  if (kept.size() % 4 != 0) return std::nullopt;
+  const auto firstPad = kept.find('=');
+  if (firstPad != std::string::npos &&
+      (firstPad + 2 < kept.size() || kept.find_first_not_of('=', firstPad) != std::string::npos)) {
+    return std::nullopt;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < kept.size(); i += 4) {
+    std::uint32_t group = 0;
+    int pads = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto value = alphabet.find(kept[i + k]);
+      if (value == std::string::npos) ++pads;
+      group = group << 6 | (value == std::string::npos ? 0u : static_cast<std::uint32_t>(value));
+    }
+    for (int k = 0; k < 3 - pads; ++k) out += static_cast<char>(group >> (16 - 8 * k));
+  }
+  return out;
+}
+
+TEST(Base64, AgreesWithTheReferenceAtEverySizeAndWithForeignBytesAnywhere) {
+  std::mt19937 random(11);
+  for (std::size_t size = 0; size < 400; size += (size < 100 ? 1 : 7)) {
+    const auto bytes = randomBytes(size, static_cast<unsigned>(size + 1000));
+    const auto clean = base64::encode(bytes);
+    ASSERT_EQ(clean, referenceEncode(bytes)) << size;
+    ASSERT_EQ(base64::decode(clean), bytes) << size;
+    // Every byte value once as a foreign or misplaced character somewhere in the text.
+    for (int c = 0; c < 256; c += 1 + static_cast<int>(random() % 5)) {
+      std::string dirty = clean;
+      dirty.insert(random() % (dirty.size() + 1), 1, static_cast<char>(c));
+      if (random() % 2 == 0) dirty.insert(random() % (dirty.size() + 1), "\r\n");
+      ASSERT_EQ(base64::decode(dirty), referenceDecode(dirty)) << size << " byte " << c;
+    }
+  }
 }
 
 TEST(Base64, EncodeAppendKeepsWhatIsThere) {
