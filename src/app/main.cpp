@@ -144,6 +144,10 @@ int main(int argc, char** argv) {
   const bool graphical = hasDisplay() && command.mode != CommandLine::Mode::approve;
   std::unique_ptr<QCoreApplication> application;
   if (graphical) {
+    // The clipboard from the background and synthesised input need X11: on a Wayland session run
+    // through XWayland unless the user chose a platform.
+    const char* x11 = std::getenv("DISPLAY");
+    if (x11 != nullptr && *x11 != '\0') ::setenv("QT_QPA_PLATFORM", "xcb", 0);
     application = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaro"));
   } else {
