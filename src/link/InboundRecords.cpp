@@ -14,14 +14,6 @@
 
 namespace inbound {
 
-void hopToStore(const WeakServer& server, std::function<void(HistoryStore&)> write) {
-  platform::services().mainQueue->async([server, write = std::move(write)] {
-    const auto alive = server.lock();
-    if (!alive) return;
-    if (const auto store = alive->historyStore.lock()) write(*store);
-  });
-}
-
 void connected(const WeakServer& server, const boost::json::object& message) {
   auto name = field::text(message, "deviceName");
   if (!name || name->empty()) return;

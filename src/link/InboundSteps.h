@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/StoreHop.h"
+
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
@@ -16,9 +18,6 @@ class WebSocketServer;
 namespace inbound {
 
 using WeakServer = std::weak_ptr<WebSocketServer>;
-
-// Hands `write` to the main queue, to run with the store if it still exists then.
-void hopToStore(const WeakServer& server, std::function<void(HistoryStore&)> write);
 
 void connected(const WeakServer& server, const boost::json::object& message);
 void smsHistory(const boost::json::value& message);

@@ -3,6 +3,7 @@
 #include "link/Base64.h"
 #include "link/FileNames.h"
 #include "link/NotificationManager.h"
+#include "link/OutboundEncoding.h"
 #include "link/ServerQueue.h"
 #include "link/TransferHops.h"
 #include "link/WebSocketServer.h"
@@ -10,9 +11,6 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
-
-#include <boost/json/serialize.hpp>
-#include <boost/json/string.hpp>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,12 +27,6 @@
 namespace {
 
 std::string describe(int error) { return std::generic_category().message(error); }
-
-// The name as a JSON string literal, escaped as JSON requires (quotation mark, reverse solidus,
-// control characters).
-std::string jsonStringLiteral(const std::string& name) {
-  return boost::json::serialize(boost::json::string(fileNames::validUtf8(name)));
-}
 
 bool isListed(const std::vector<std::shared_ptr<transport::Connection>>& list,
               const transport::Connection* connection) {
@@ -170,7 +162,7 @@ void OutgoingFiles::startNext(WebSocketServer& server) {
       continue;
     }
     file->size = static_cast<std::int64_t>(status.st_size);
-    file->quotedName = jsonStringLiteral(file->name);
+    file->quotedName = '"' + outbound::jsonStringContents(fileNames::validUtf8(file->name)) + '"';
     file->id = makeUuid();
 
     // The recipients are fixed here: a phone that connects later never gets chunks without a start.

@@ -2,6 +2,7 @@
 
 #include "link/OutgoingFiles.h"
 #include "link/ServerQueue.h"
+#include "link/StoreHop.h"
 #include "link/transport/Connection.h"
 #include "link/transport/Listener.h"
 #include "platform/Defaults.h"
@@ -130,9 +131,5 @@ void WebSocketServer::stop() {
     queue_->sync(cancelAll);
   }
 
-  platform::services().mainQueue->async([weak = weak_from_this()] {
-    const auto server = weak.lock();
-    if (!server) return;
-    if (const auto store = server->historyStore.lock()) store->availableSIMs.set({});
-  });
+  hopToStore(weak_from_this(), [](HistoryStore& store) { store.availableSIMs.set({}); });
 }

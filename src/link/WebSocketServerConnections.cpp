@@ -2,10 +2,10 @@
 
 #include "link/Greeting.h"
 #include "link/ServerQueue.h"
+#include "link/StoreHop.h"
 #include "link/transport/Connection.h"
 #include "platform/HostInfo.h"
 #include "platform/Log.h"
-#include "platform/MainQueue.h"
 #include "platform/Services.h"
 #include "state/HistoryStore.h"
 
@@ -69,11 +69,7 @@ void WebSocketServer::accept(const std::shared_ptr<transport::Connection>& conne
 
 void WebSocketServer::admit(const std::shared_ptr<transport::Connection>& connection, bool armReceive) {
   if (const auto& host = connection->remoteHost()) {
-    platform::services().mainQueue->async([weak = weak_from_this(), host = *host] {
-      const auto server = weak.lock();
-      if (!server) return;
-      if (const auto store = server->historyStore.lock()) store->connectedRemoteIP.set(host);
-    });
+    hopToStore(weak_from_this(), [host = *host](HistoryStore& store) { store.connectedRemoteIP.set(host); });
   }
   if (armReceive) receive(connection);
   const auto greeting =
@@ -156,15 +152,11 @@ void WebSocketServer::remove(const std::shared_ptr<transport::Connection>& conne
   }
   std::erase(connections_, connection);
   if (!connections_.empty()) return;
-  platform::services().mainQueue->async([weak = weak_from_this()] {
-    const auto server = weak.lock();
-    if (!server) return;
-    const auto store = server->historyStore.lock();
-    if (!store) return;
-    store->availableSIMs.set({});
-    store->connectedRemoteIP.set(std::nullopt);
-    store->connectedWifiName.set(std::nullopt);
-    store->connectedDeviceName.set(std::nullopt);
+  hopToStore(weak_from_this(), [](HistoryStore& store) {
+    store.availableSIMs.set({});
+    store.connectedRemoteIP.set(std::nullopt);
+    store.connectedWifiName.set(std::nullopt);
+    store.connectedDeviceName.set(std::nullopt);
   });
 }
 
