@@ -20,6 +20,14 @@ CallPanels::~CallPanels() {
   delete activeCallWindow_;
 }
 
+void CallPanels::dismiss(CallPanel*& panel) {
+  if (panel != nullptr) {
+    panel->hide();
+    panel->deleteLater();
+  }
+  panel = nullptr;
+}
+
 void CallPanels::setupIncomingCallObservation() {
   QPointer<CallPanels> weak(this);
   cancellables_.push_back(

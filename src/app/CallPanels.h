@@ -46,6 +46,8 @@ class CallPanels : public QObject {
  private:
   void accept(const IncomingCallInfo& info);
   void decline();
+  // Hides the panel, lets Qt delete it once its events are done, and forgets it.
+  static void dismiss(CallPanel*& panel);
 
   std::shared_ptr<HistoryStore> historyStore_;
   CallPanel* incomingCallWindow_ = nullptr;

@@ -12,10 +12,4 @@ void CallPanels::showActiveCallWindow(const std::string& name, const std::string
   activeCallWindow_ = panel;
 }
 
-void CallPanels::closeActiveCallWindow() {
-  if (activeCallWindow_ != nullptr) {
-    activeCallWindow_->hide();
-    activeCallWindow_->deleteLater();
-  }
-  activeCallWindow_ = nullptr;
-}
+void CallPanels::closeActiveCallWindow() { dismiss(activeCallWindow_); }

@@ -24,13 +24,7 @@ void CallPanels::showIncomingCallBanner(const IncomingCallInfo& info) {
   incomingCallWindow_ = panel;
 }
 
-void CallPanels::closeIncomingCallBanner() {
-  if (incomingCallWindow_ != nullptr) {
-    incomingCallWindow_->hide();
-    incomingCallWindow_->deleteLater();
-  }
-  incomingCallWindow_ = nullptr;
-}
+void CallPanels::closeIncomingCallBanner() { dismiss(incomingCallWindow_); }
 
 std::unique_ptr<IncomingCallBanner> CallPanels::createBannerView(const IncomingCallInfo& info) {
   return std::make_unique<IncomingCallBanner>(
