@@ -1,6 +1,6 @@
 // Speeds of the pieces an incoming chunk passes through on the server queue: the JSON parse of a
 // 1 MiB "file_chunk" message and the Base64 decode of its text; and the encode of an outgoing chunk.
-#include "link/Base64.h"
+#include "link/files/Base64.h"
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>

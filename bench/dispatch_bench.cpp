@@ -1,6 +1,6 @@
 // Throughput of the inbound dispatcher: small messages per second, and the time to parse and decode a
 // long SMS history. Each message runs through handle() and then its main-queue hops, against fakes.
-#include "link/NotificationManager.h"
+#include "link/notifications/NotificationManager.h"
 #include "platform/InProcessNotifications.h"
 #include "platform/Log.h"
 #include "state/HistoryStore.h"

@@ -7,7 +7,7 @@
 // Printed: MB/s of file bytes for Tessaro and for each limit (a WebSocket sink that discards the same
 // messages; writing or reading the same bytes to or from a file), the ratio of Tessaro's rate to the
 // smaller limit, the CPU seconds the server queue spends per GiB of file, and peak resident memory.
-#include "link/Base64.h"
+#include "link/files/Base64.h"
 #include "link/WebSocketServer.h"
 #include "state/HistoryStore.h"
 #include "support/FakeServices.h"

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "app/CallPanels.h"
-#include "app/InstanceService.h"
+#include "app/callpanels/CallPanels.h"
+#include "app/instance/InstanceService.h"
 #include "link/WebSocketServer.h"
 #include "platform/Accessibility.h"
 #include "platform/Defaults.h"

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "app/CallPanels.h"
+#include "app/callpanels/CallPanels.h"
 
 CallPanels& AppDelegate::callPanels() {
   if (!callPanels_) callPanels_ = std::make_unique<CallPanels>(historyStore);

@@ -1,6 +1,6 @@
 #include "link/WebSocketServer.h"
 
-#include "link/OutgoingFiles.h"
+#include "link/files/OutgoingFiles.h"
 #include "link/ServerQueue.h"
 #include "link/StoreHop.h"
 #include "link/transport/Connection.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "link/FileWriteSession.h"
-#include "link/ReplyActionMessage.h"
-#include "link/SendSmsActionMessage.h"
+#include "link/files/FileWriteSession.h"
+#include "link/commands/ReplyActionMessage.h"
+#include "link/commands/SendSmsActionMessage.h"
 #include "state/CallRecord.h"
 #include "state/IncomingCallInfo.h"
 #include "state/SmsRecord.h"

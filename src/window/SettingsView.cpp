@@ -1,44 +1,95 @@
 #include "window/SettingsView.h"
 
+#include "app/system/LaunchAtLoginManager.h"
+#include "platform/Accessibility.h"
 #include "platform/Services.h"
+#include "window/conversation/AddressKey.h"
+#include "window/tabs/calls/CallsTab.h"
+#include "window/tabs/clipboard/ClipboardTab.h"
+#include "window/tabs/files/FileDropTab.h"
+#include "window/tabs/info/InfoTab.h"
+#include "window/tabs/messages/MessagesTab.h"
+#include "window/tabs/notifications/NotificationsTab.h"
+#include "window/tabs/remote/RemoteTab.h"
+#include "window/tabs/settings/SettingsTab.h"
 
-#include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 constexpr const char* selectedTabKey = "selectedSettingsTab";
+constexpr const char* portKey = "port";
+constexpr std::int64_t defaultPort = 8765;
+
+// Stores `value` and signals only when it differs from what is held.
+template <typename T>
+bool assign(T& member, T value) {
+  if (member == value) return false;
+  member = std::move(value);
+  return true;
 }
+}  // namespace
+
+const std::array<std::pair<const char*, const char*>, 12> SettingsView::dialButtons = {{
+    {"1", ""}, {"2", "A B C"}, {"3", "D E F"},
+    {"4", "G H I"}, {"5", "J K L"}, {"6", "M N O"},
+    {"7", "P Q R S"}, {"8", "T U V"}, {"9", "W X Y Z"},
+    {"*", ""}, {"0", "+"}, {"#", ""},
+}};
 
 SettingsView::SettingsView() {
+  launchAtLogin_ = LaunchAtLoginManager::isEnabled();
+  if (auto* accessibility = platform::services().accessibility) isAccessibilityEnabled_ = accessibility->isTrusted();
+
+  // Pages in tab-number order, so that a tab number is its page index.
   pages_ = new QStackedWidget(this);
+  pages_->addWidget(new SettingsTab(*this));
+  pages_->addWidget(new NotificationsTab(*this));
+  pages_->addWidget(new MessagesTab(*this));
+  pages_->addWidget(new InfoTab(*this));
+  pages_->addWidget(new CallsTab(*this));
+  pages_->addWidget(new FileDropTab(*this));
+  pages_->addWidget(new ClipboardTab(*this));
+  pages_->addWidget(new RemoteTab(*this));
   for (int tab = 0; tab < tabCount; ++tab) {
-    auto* page = new QLabel(QString::fromUtf8(tabTitle(static_cast<Tab>(tab))), pages_);
-    page->setObjectName(QStringLiteral("tab.") + QString::fromUtf8(tabTitle(static_cast<Tab>(tab))));
-    page->setAlignment(Qt::AlignCenter);
-    pages_->addWidget(page);
+    pages_->widget(tab)->setObjectName(QStringLiteral("tab.") + QString::fromUtf8(tabTitle(static_cast<Tab>(tab))));
   }
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pages_);
 
   if (auto* defaults = platform::services().defaults) {
-    observer_ = defaults->observe(selectedTabKey, [this] { followSelectedTab(); });
+    tabObserver_ = defaults->observe(selectedTabKey, [this] { followSelectedTab(); });
+    portObserver_ = defaults->observe(portKey, [this] { Q_EMIT portChanged(); });
   }
   followSelectedTab();
 }
 
 SettingsView::~SettingsView() {
-  if (auto* defaults = platform::services().defaults; defaults != nullptr && observer_ != 0) {
-    defaults->removeObserver(observer_);
+  if (auto* defaults = platform::services().defaults) {
+    if (tabObserver_ != 0) defaults->removeObserver(tabObserver_);
+    if (portObserver_ != 0) defaults->removeObserver(portObserver_);
   }
 }
 
 void SettingsView::setHistory(std::shared_ptr<HistoryStore> history) { history_ = std::move(history); }
 
+std::int64_t SettingsView::port() const {
+  auto* defaults = platform::services().defaults;
+  return defaults != nullptr ? defaults->integer(portKey).value_or(defaultPort) : defaultPort;
+}
+
+void SettingsView::setPort(std::int64_t port) {
+  if (auto* defaults = platform::services().defaults) defaults->setInteger(portKey, port);
+}
+
 std::int64_t SettingsView::selectedTab() const {
   auto* defaults = platform::services().defaults;
   return defaults != nullptr ? defaults->integer(selectedTabKey).value_or(0) : 0;
+}
+
+void SettingsView::setSelectedTab(std::int64_t tab) {
+  if (auto* defaults = platform::services().defaults) defaults->setInteger(selectedTabKey, tab);
 }
 
 SettingsView::Tab SettingsView::tabFor(std::int64_t selectedTab) {
@@ -47,6 +98,8 @@ SettingsView::Tab SettingsView::tabFor(std::int64_t selectedTab) {
 }
 
 SettingsView::Tab SettingsView::shownTab() const { return static_cast<Tab>(pages_->currentIndex()); }
+
+QWidget* SettingsView::tabWidget(Tab tab) const { return pages_->widget(tab); }
 
 const char* SettingsView::tabTitle(Tab tab) {
   switch (tab) {
@@ -62,4 +115,72 @@ const char* SettingsView::tabTitle(Tab tab) {
   return "Call";
 }
 
-void SettingsView::followSelectedTab() { pages_->setCurrentIndex(tabFor(selectedTab())); }
+void SettingsView::followSelectedTab() {
+  pages_->setCurrentIndex(tabFor(selectedTab()));
+  Q_EMIT selectedTabChanged();
+}
+
+void SettingsView::setLaunchAtLogin(bool on) {
+  if (assign(launchAtLogin_, on)) Q_EMIT launchAtLoginChanged();
+}
+void SettingsView::setServerRestartNeeded(bool needed) {
+  if (assign(serverRestartNeeded_, needed)) Q_EMIT serverRestartNeededChanged();
+}
+void SettingsView::setNotifAuthStatus(platform::AuthorizationStatus status) {
+  if (assign(notifAuthStatus_, status)) Q_EMIT notifAuthStatusChanged();
+}
+void SettingsView::setAccessibilityEnabled(bool enabled) {
+  if (assign(isAccessibilityEnabled_, enabled)) Q_EMIT accessibilityEnabledChanged();
+}
+void SettingsView::setSelectedSimSlot(std::int64_t slot) {
+  if (assign(selectedSimSlot_, slot)) Q_EMIT selectedSimSlotChanged();
+}
+void SettingsView::setReplyingTo(std::optional<Uuid> id) {
+  if (assign(replyingTo_, id)) Q_EMIT replyingToChanged();
+}
+void SettingsView::setReplyText(std::string text) {
+  if (assign(replyText_, std::move(text))) Q_EMIT replyTextChanged();
+}
+void SettingsView::setContactQuery(std::string query) {
+  if (assign(contactQuery_, std::move(query))) Q_EMIT contactQueryChanged();
+}
+void SettingsView::setLooksNumeric(bool numeric) {
+  if (assign(looksNumeric_, numeric)) Q_EMIT looksNumericChanged();
+}
+void SettingsView::setColumnVisibility(ColumnVisibility visibility) {
+  if (assign(columnVisibility_, visibility)) Q_EMIT columnVisibilityChanged();
+}
+void SettingsView::setPhoneSmsLog(std::vector<SmsRecord> log) {
+  phoneSmsLog_ = std::move(log);
+  Q_EMIT phoneSmsLogChanged();
+}
+void SettingsView::appendToPhoneSmsLog(SmsRecord record) {
+  phoneSmsLog_.push_back(std::move(record));
+  Q_EMIT phoneSmsLogChanged();
+}
+void SettingsView::setPhoneCallLog(std::vector<CallRecord> log) {
+  phoneCallLog_ = std::move(log);
+  Q_EMIT phoneCallLogChanged();
+}
+void SettingsView::setActiveRecipient(std::optional<std::string> recipient) {
+  if (assign(activeRecipient_, std::move(recipient))) Q_EMIT activeRecipientChanged();
+}
+void SettingsView::setChatText(std::string text) {
+  if (assign(chatText_, std::move(text))) Q_EMIT chatTextChanged();
+}
+void SettingsView::setDialpadNumber(std::string number) {
+  if (assign(dialpadNumber_, std::move(number))) Q_EMIT dialpadNumberChanged();
+}
+
+std::string SettingsView::contactName(const std::string& address,
+                                      const std::optional<std::string>& providedName) const {
+  if (providedName && !providedName->empty()) return *providedName;
+  const std::string key = normalizeAddress(address);
+  for (const CallRecord& entry : phoneCallLog_) {
+    if (normalizeAddress(entry.number) != key) continue;
+    // Only the first matching entry counts, even when it has no name.
+    if (entry.name && !entry.name->empty()) return *entry.name;
+    break;
+  }
+  return address;
+}

@@ -1,24 +1,39 @@
 #pragma once
 
 #include "platform/Defaults.h"
+#include "platform/UserNotifications.h"
+#include "state/CallRecord.h"
+#include "state/SmsRecord.h"
+#include "state/Uuid.h"
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class HistoryStore;
 class QStackedWidget;
 
-// The main window's root view. Made with no arguments; the window host gives it the one HistoryStore
-// before showing it. Its selected tab is the setting "selectedSettingsTab" (0 while absent), and it
-// follows every write of that key, also while it is on screen. Main thread.
+// The main window's root view and the one owner of the window's state. Every tab is a widget of its
+// own that reads and writes this state through the accessors below and follows the change signals;
+// none keeps a copy. A setter signals only when the value changes (the two logs signal on every
+// replacement). Made with no arguments; the window host gives it the one HistoryStore before showing
+// it. Main thread.
 class SettingsView : public QWidget {
   Q_OBJECT
 
  public:
   enum Tab : int { settings = 0, notifications, sms, info, call, fileDrop, clipboard, remote };
   static constexpr int tabCount = 8;
+  enum class ColumnVisibility { all, detailOnly };
+
+  // The dial pad's keys and the letters under them.
+  static const std::array<std::pair<const char*, const char*>, 12> dialButtons;
 
   SettingsView();
   ~SettingsView() override;
@@ -26,17 +41,95 @@ class SettingsView : public QWidget {
   void setHistory(std::shared_ptr<HistoryStore> history);
   const std::shared_ptr<HistoryStore>& history() const { return history_; }
 
-  // The stored tab number, as stored.
+  // Persisted: "port", 8765 while absent (the default is not written).
+  std::int64_t port() const;
+  void setPort(std::int64_t port);
+  // Persisted: "selectedSettingsTab", 0 while absent; a write by anyone switches the tab.
   std::int64_t selectedTab() const;
+  void setSelectedTab(std::int64_t tab);
   // The tab on screen: the stored one, or Call for numbers outside 0 to 7.
   Tab shownTab() const;
   static Tab tabFor(std::int64_t selectedTab);
   static const char* tabTitle(Tab tab);
+  // The widget of a tab, as the detail pane holds it.
+  QWidget* tabWidget(Tab tab) const;
+
+  bool launchAtLogin() const { return launchAtLogin_; }
+  void setLaunchAtLogin(bool on);
+  bool serverRestartNeeded() const { return serverRestartNeeded_; }
+  void setServerRestartNeeded(bool needed);
+  platform::AuthorizationStatus notifAuthStatus() const { return notifAuthStatus_; }
+  void setNotifAuthStatus(platform::AuthorizationStatus status);
+  bool isAccessibilityEnabled() const { return isAccessibilityEnabled_; }
+  void setAccessibilityEnabled(bool enabled);
+  std::int64_t selectedSimSlot() const { return selectedSimSlot_; }
+  void setSelectedSimSlot(std::int64_t slot);
+  const std::optional<Uuid>& replyingTo() const { return replyingTo_; }
+  void setReplyingTo(std::optional<Uuid> id);
+  const std::string& replyText() const { return replyText_; }
+  void setReplyText(std::string text);
+  const std::string& contactQuery() const { return contactQuery_; }
+  void setContactQuery(std::string query);
+  bool looksNumeric() const { return looksNumeric_; }
+  void setLooksNumeric(bool numeric);
+  ColumnVisibility columnVisibility() const { return columnVisibility_; }
+  void setColumnVisibility(ColumnVisibility visibility);
+  const std::vector<SmsRecord>& phoneSmsLog() const { return phoneSmsLog_; }
+  void setPhoneSmsLog(std::vector<SmsRecord> log);
+  void appendToPhoneSmsLog(SmsRecord record);
+  const std::vector<CallRecord>& phoneCallLog() const { return phoneCallLog_; }
+  void setPhoneCallLog(std::vector<CallRecord> log);
+  const std::optional<std::string>& activeRecipient() const { return activeRecipient_; }
+  void setActiveRecipient(std::optional<std::string> recipient);
+  const std::string& chatText() const { return chatText_; }
+  void setChatText(std::string text);
+  const std::string& dialpadNumber() const { return dialpadNumber_; }
+  void setDialpadNumber(std::string number);
+
+  // The name to show for an address: the provided name when it is not empty, else the name of the
+  // first call-log entry with the same normalised number when that is not empty, else the address.
+  std::string contactName(const std::string& address, const std::optional<std::string>& providedName) const;
+
+ Q_SIGNALS:
+  void portChanged();
+  void selectedTabChanged();
+  void launchAtLoginChanged();
+  void serverRestartNeededChanged();
+  void notifAuthStatusChanged();
+  void accessibilityEnabledChanged();
+  void selectedSimSlotChanged();
+  void replyingToChanged();
+  void replyTextChanged();
+  void contactQueryChanged();
+  void looksNumericChanged();
+  void columnVisibilityChanged();
+  void phoneSmsLogChanged();
+  void phoneCallLogChanged();
+  void activeRecipientChanged();
+  void chatTextChanged();
+  void dialpadNumberChanged();
 
  private:
   void followSelectedTab();
 
   std::shared_ptr<HistoryStore> history_;
+  bool launchAtLogin_ = false;
+  bool serverRestartNeeded_ = false;
+  platform::AuthorizationStatus notifAuthStatus_ = platform::AuthorizationStatus::notDetermined;
+  bool isAccessibilityEnabled_ = false;
+  std::int64_t selectedSimSlot_ = 0;
+  std::optional<Uuid> replyingTo_;
+  std::string replyText_;
+  std::string contactQuery_;
+  bool looksNumeric_ = false;
+  ColumnVisibility columnVisibility_ = ColumnVisibility::all;
+  std::vector<SmsRecord> phoneSmsLog_;
+  std::vector<CallRecord> phoneCallLog_;
+  std::optional<std::string> activeRecipient_;
+  std::string chatText_;
+  std::string dialpadNumber_;
+
   QStackedWidget* pages_ = nullptr;
-  platform::Defaults::ObserverId observer_ = 0;
+  platform::Defaults::ObserverId tabObserver_ = 0;
+  platform::Defaults::ObserverId portObserver_ = 0;
 };

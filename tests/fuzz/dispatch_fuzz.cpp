@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the inbound dispatcher as one complete phone message, then runs every hop it
 // handed to the main queue. Each input starts from fresh fakes, a fresh server and store, and an empty
 // table of recent notification bodies, so that nothing accumulates from one input to the next.
-#include "link/NotificationManager.h"
+#include "link/notifications/NotificationManager.h"
 #include "platform/Log.h"
 #include "state/HistoryStore.h"
 #include "support/FakeServices.h"

@@ -1,6 +1,6 @@
 #include "support/WebSocketServerProbe.h"
 
-#include "link/OutgoingFiles.h"
+#include "link/files/OutgoingFiles.h"
 #include "link/ServerQueue.h"
 #include "link/transport/Connection.h"
 

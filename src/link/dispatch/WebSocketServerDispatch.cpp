@@ -1,0 +1,78 @@
+#include "link/dispatch/InboundSteps.h"
+#include "link/WebSocketServer.h"
+#include "platform/Log.h"
+#include "state/FieldReading.h"
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+// Phones nest little, but a message must never fail for depth alone; the limit stays so that a hostile
+// peer cannot make the parser's stack grow without bound.
+constexpr std::size_t maxNestingDepth = 10000;
+
+void logParseFailure(std::string_view description, std::size_t size) {
+  platform::log("[WebSocketServer] JSON parsing failed: " + std::string(description) + ". Payload size: " +
+                std::to_string(size) + " bytes");
+}
+
+}  // namespace
+
+void WebSocketServer::handle(std::string_view data) {
+  // A monotonic arena frees the whole parsed tree at once: no recursive destruction of deep nesting.
+  alignas(std::max_align_t) unsigned char initial[4096];
+  boost::json::monotonic_resource arena(initial, sizeof(initial));
+  boost::json::parse_options options;
+  options.max_depth = maxNestingDepth;
+  boost::json::error_code error;
+  const boost::json::value parsed = boost::json::parse(data, error, &arena, options);
+  if (error) {
+    logParseFailure(error.message(), data.size());
+    return;
+  }
+  if (parsed.is_array()) {
+    platform::log("[WebSocketServer] Error: Received data is not a valid JSON dictionary.");
+    return;
+  }
+  if (!parsed.is_object()) {
+    logParseFailure("the top-level value is neither an object nor an array", data.size());
+    return;
+  }
+  const auto& message = parsed.get_object();
+  const auto server = weak_from_this();
+
+  const auto action = field::text(message, "action");
+  if (!action) {
+    if (field::isPresent(message, "app")) inbound::forwardedNotification(server, parsed);
+    return;
+  }
+  const std::string& name = *action;
+  if (name == "connected") {
+    inbound::connected(server, message);
+  } else if (name == "sms_history") {
+    inbound::smsHistory(parsed);
+  } else if (name == "call_history") {
+    inbound::callHistory(parsed);
+  } else if (name == "incoming_call" || name == "call_state_changed" || name == "call_update" ||
+             name == "call_ended") {
+    inbound::callEvent(server, name, message);
+  } else if (name == "sim_info") {
+    inbound::simInfo(server, parsed);
+  } else if (name == "file_transfer_start") {
+    handleFileTransferStart(message);
+  } else if (name == "file_transfer" || name == "file_chunk") {
+    handleFileChunk(message, name == "file_transfer");
+  } else if (name == "device_info") {
+    inbound::deviceInfo(server, message);
+  } else if (name == "clipboard") {
+    inbound::clipboard(server, message);
+  } else if (name == "battery_status") {
+    handleBatteryStatusMessage(message);
+  } else if (name == "remote_control") {
+    handleRemoteControl(message);
+  }
+}

@@ -1,0 +1,67 @@
+#include "window/widgets/Symbol.h"
+
+#include <QPainter>
+
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// Symbol name, freedesktop icon name. A symbol missing here still has its own SVG.
+constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
+    {"mic.fill", "microphone-sensitivity-high"},
+    {"mic.slash.fill", "microphone-sensitivity-muted"},
+    {"phone.down.fill", "call-stop"},
+    {"phone.fill", "call-start"},
+};
+
+}  // namespace
+
+static void registerResources() {
+  // The resources live in a static library, whose initialiser the linker drops unless called.
+  static const bool registered = [] {
+    Q_INIT_RESOURCE(resources);
+    return true;
+  }();
+  (void)registered;
+}
+
+QString Symbol::themeName(const QString& symbol) {
+  const QByteArray key = symbol.toUtf8();
+  for (const auto& [name, theme] : themeNames) {
+    if (std::string_view(key.constData(), static_cast<std::size_t>(key.size())) == name) {
+      return QString::fromUtf8(theme.data(), static_cast<qsizetype>(theme.size()));
+    }
+  }
+  return {};
+}
+
+QIcon Symbol::icon(const QString& symbol) {
+  registerResources();
+  const QIcon own(QStringLiteral(":/symbols/%1.svg").arg(symbol));
+  const QString theme = themeName(symbol);
+  if (theme.isEmpty()) return own;
+  const QIcon symbolic = QIcon::fromTheme(theme + QStringLiteral("-symbolic"));
+  if (!symbolic.isNull()) return symbolic;
+  return QIcon::fromTheme(theme, own);
+}
+
+QPixmap Symbol::tinted(const QString& symbol, const QColor& colour, int pixelSize, qreal devicePixelRatio) {
+  const int device = static_cast<int>(std::ceil(pixelSize * devicePixelRatio));
+  QPixmap shape = icon(symbol).pixmap(QSize(device, device), 1.0);
+  if (shape.isNull()) return {};
+  if (shape.width() != device || shape.height() != device) {
+    shape = shape.scaled(device, device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  }
+  QPixmap result(shape.size());
+  result.fill(Qt::transparent);
+  QPainter painter(&result);
+  painter.drawPixmap(0, 0, shape);
+  // Keep the icon's coverage, replace its colours.
+  painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+  painter.fillRect(result.rect(), colour);
+  painter.end();
+  result.setDevicePixelRatio(devicePixelRatio);
+  return result;
+}
