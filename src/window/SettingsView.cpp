@@ -1,7 +1,9 @@
 #include "window/SettingsView.h"
 
 #include "app/system/LaunchAtLoginManager.h"
+#include "app/system/LocalIPAddress.h"
 #include "platform/Accessibility.h"
+#include "platform/MainQueue.h"
 #include "platform/Services.h"
 #include "window/conversation/AddressKey.h"
 #include "window/tabs/calls/CallsTab.h"
@@ -13,6 +15,7 @@
 #include "window/tabs/remote/RemoteTab.h"
 #include "window/tabs/settings/SettingsTab.h"
 
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -183,4 +186,18 @@ std::string SettingsView::contactName(const std::string& address,
     break;
   }
   return address;
+}
+
+std::string SettingsView::localIP() { return LocalIPAddress::current(); }
+
+void SettingsView::refreshNotifStatus() {
+  auto& services = platform::services();
+  if (services.notifications == nullptr) return;
+  services.notifications->requestAuthorizationStatus([view = QPointer<SettingsView>(this)](platform::AuthorizationStatus status) {
+    auto* queue = platform::services().mainQueue;
+    if (queue == nullptr) return;
+    queue->async([view, status] {
+      if (view) view->setNotifAuthStatus(status);
+    });
+  });
 }

@@ -89,6 +89,10 @@ class SettingsView : public QWidget {
   // The name to show for an address: the provided name when it is not empty, else the name of the
   // first call-log entry with the same normalised number when that is not empty, else the address.
   std::string contactName(const std::string& address, const std::optional<std::string>& providedName) const;
+  // The computer's local IPv4 address, or "Not found"; looked up afresh on every call.
+  static std::string localIP();
+  // Asks for the notification authorisation status and stores the answer from the main queue.
+  void refreshNotifStatus();
 
  Q_SIGNALS:
   void portChanged();
