@@ -27,14 +27,9 @@ DialerColumn::DialerColumn(SettingsView& view, std::function<void()> startCall, 
 
   number_ = new QLabel(this);
   number_->setTextFormat(Qt::PlainText);
-  QFont numberFont = QApplication::font();
-  numberFont.setPixelSize(38);
-  numberFont.setWeight(QFont::Light);
-  number_->setFont(numberFont);
   number_->setFixedHeight(60);
-  // A long number may not widen the column; it is clipped at its start, so the digits last typed show.
+  // A long number may not widen the column (see showNumber).
   number_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  number_->setContentsMargins(8, 0, 8, 0);
   column->addWidget(number_);
 
   auto* grid = new QGridLayout;
@@ -80,9 +75,19 @@ void DialerColumn::showNumber() {
   const QString number = QString::fromStdString(view_.dialpadNumber());
   // An empty number shows a space, so that the line keeps its height.
   number_->setText(number.isEmpty() ? QStringLiteral(" ") : number);
-  const QMargins margins = number_->contentsMargins();
-  const int room = fixedWidth - margins.left() - margins.right();
-  const bool overflows = number_->fontMetrics().horizontalAdvance(number) > room;
+  // 38 points, light; a number wider than the column shrinks to stay whole, down to 20 points, and
+  // beyond that is clipped at its start, so that the digits last typed show.
+  QFont font = QApplication::font();
+  font.setWeight(QFont::Light);
+  const int room = fixedWidth - 16;
+  int pixels = 38;
+  for (; pixels > 20; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).horizontalAdvance(number) <= room) break;
+  }
+  font.setPixelSize(pixels);
+  number_->setFont(font);
+  const bool overflows = QFontMetrics(font).horizontalAdvance(number) > fixedWidth;
   number_->setAlignment((overflows ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
   call_->setEnabled(!number.isEmpty());
   delete_->setTransparent(number.isEmpty());
