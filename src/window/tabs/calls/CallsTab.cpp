@@ -10,10 +10,14 @@
 #include "window/tabs/calls/RecentCallsPane.h"
 #include "window/tabs/calls/SimChoice.h"
 
+#include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QShowEvent>
+#include <QTimer>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -21,16 +25,32 @@ CallsTab::CallsTab(SettingsView& view, QWidget* parent) : QWidget(parent), view_
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  dialer_ = new DialerColumn(view_, [this] { startCall(); }, this);
+  dialer_ = new DialerColumn(view_, [this] { startCall(); });
+  // In a window lower than the pad, the pad scrolls rather than losing its call row.
+  auto* dialerScroller = new QScrollArea(this);
+  dialerScroller->setWidget(dialer_);
+  dialerScroller->setWidgetResizable(true);
+  dialerScroller->setFrameShape(QFrame::NoFrame);
+  dialerScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  dialerScroller->setFixedWidth(DialerColumn::fixedWidth);
+  dialerScroller->setFocusPolicy(Qt::NoFocus);
+  dialerScroller->viewport()->setBackgroundRole(QPalette::Window);
   auto* divider = new QFrame(this);
   divider->setFrameShape(QFrame::VLine);
   divider->setFrameShadow(QFrame::Plain);
   divider->setForegroundRole(QPalette::Mid);
   recentCalls_ = new RecentCallsPane(view_, this);
-  layout->addWidget(dialer_);
+  layout->addWidget(dialerScroller);
   layout->addWidget(divider);
   layout->addWidget(recentCalls_, 1);
   connect(recentCalls_->list(), &RecentCallsList::rowChosen, this, &CallsTab::dialRow);
+
+  newDay_ = new QTimer(this);
+  newDay_->setSingleShot(true);
+  connect(newDay_, &QTimer::timeout, this, [this] {
+    recentCalls_->model()->refreshDates();
+    waitForNewDay();
+  });
 }
 
 void CallsTab::startCall() {
@@ -65,6 +85,19 @@ void CallsTab::showEvent(QShowEvent* event) {
   followSims();
   // Dates are relative to today, which may have changed while the tab was hidden.
   recentCalls_->model()->refreshDates();
+  waitForNewDay();
   // In a window where nothing has the keyboard focus yet, typing goes to the dial pad.
   if (window()->focusWidget() == nullptr) dialer_->setFocus(Qt::OtherFocusReason);
+}
+
+void CallsTab::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous()) newDay_->stop();
+}
+
+void CallsTab::waitForNewDay() {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
+  // A second past midnight, so that "today" has moved on when the dates are read again.
+  newDay_->start(static_cast<int>(std::clamp<qint64>(now.msecsTo(midnight) + 1000, 1000, 86'401'000)));
 }

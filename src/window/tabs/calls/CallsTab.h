@@ -8,6 +8,7 @@
 
 class DialerColumn;
 class HistoryStore;
+class QTimer;
 class RecentCallsPane;
 class SettingsView;
 
@@ -29,14 +30,18 @@ class CallsTab : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void dialRow(const QModelIndex& index);
   void followSims();
+  // While the tab is shown, the rows' dates are read again when the day changes.
+  void waitForNewDay();
 
   SettingsView& view_;
   DialerColumn* dialer_;
   RecentCallsPane* recentCalls_;
   std::shared_ptr<HistoryStore> followedStore_;
   Cancellable simsSubscription_;
+  QTimer* newDay_;
 };

@@ -20,6 +20,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <any>
@@ -162,6 +165,12 @@ TEST_F(CallsTab_, KeysAndTheKeyboardBuildTheNumberWithoutTakingTheFocus) {
   EXPECT_EQ(view->dialpadNumber(), "20#");
   QTest::keyClick(dialer().simChoice()->segment(0), Qt::Key_7, Qt::KeypadModifier);
   EXPECT_EQ(view->dialpadNumber(), "20#7");
+  {
+    QPushButton later(QStringLiteral("added later"), &dialer());
+    QTest::keyClick(&later, Qt::Key_Backspace);
+    EXPECT_EQ(view->dialpadNumber(), "20#");
+  }
+  QTest::keyClick(dialer().simChoice()->segment(0), Qt::Key_7);
 
   QTest::mouseClick(dialer().deleteButton(), Qt::LeftButton);
   EXPECT_EQ(view->dialpadNumber(), "20#");
@@ -222,6 +231,23 @@ TEST_F(CallsTab_, ALongNumberShrinksToStayWholeAndAVeryLongOneShowsItsEnd) {
   EXPECT_TRUE(display.alignment() & Qt::AlignRight);
   EXPECT_EQ(display.height(), 60);
   EXPECT_EQ(dialer().width(), 320);
+}
+
+TEST_F(CallsTab_, InAWindowLowerThanThePadThePadScrollsToItsCallRow) {
+  auto* scroller = qobject_cast<QScrollArea*>(dialer().parentWidget()->parentWidget());
+  ASSERT_NE(scroller, nullptr);
+  delegate->settingsWindow()->resize(850, 550);
+  ASSERT_TRUE(processEventsUntil([&] { return delegate->settingsWindow()->height() == 550; }));
+  EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
+  delegate->settingsWindow()->resize(800, 500);
+  ASSERT_TRUE(processEventsUntil([&] { return delegate->settingsWindow()->height() == 500; }));
+  QCoreApplication::processEvents();
+  EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
+  scroller->ensureWidgetVisible(dialer().callButton(), 0, 0);
+  const QRect call(dialer().callButton()->mapTo(scroller->viewport(), QPoint(0, 0)), dialer().callButton()->size());
+  EXPECT_TRUE(scroller->viewport()->rect().contains(call));
+  QCoreApplication::processEvents();
+  saveScreenshot(*delegate->settingsWindow(), QStringLiteral("calls-tab-smallest-window.png"));
 }
 
 TEST_F(CallsTab_, TheSimSegmentsStandForTheReportedSlots) {
