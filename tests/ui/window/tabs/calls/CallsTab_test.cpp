@@ -45,7 +45,7 @@ CallRecord call(std::string number, std::optional<std::string> name, double date
 }
 
 // The Calls tab in the real main window of a delegate of its own, on the real server.
-class CallsTab_ : public TrayFixture {
+class CallsTabInWindow : public TrayFixture {
  protected:
   void SetUp() override {
     TrayFixture::SetUp();
@@ -147,7 +147,7 @@ class CallsTab_ : public TrayFixture {
   std::vector<std::string> statuses;
 };
 
-TEST_F(CallsTab_, KeysAndTheKeyboardBuildTheNumberWithoutTakingTheFocus) {
+TEST_F(CallsTabInWindow, KeysAndTheKeyboardBuildTheNumberWithoutTakingTheFocus) {
   for (const char* digit : {"2", "0", "#"}) QTest::mouseClick(key(digit), Qt::LeftButton);
   EXPECT_EQ(view->dialpadNumber(), "20#");
   EXPECT_EQ(dialer().numberDisplay()->text(), QStringLiteral("20#"));
@@ -178,7 +178,7 @@ TEST_F(CallsTab_, KeysAndTheKeyboardBuildTheNumberWithoutTakingTheFocus) {
   EXPECT_TRUE(announced.empty());
 }
 
-TEST_F(CallsTab_, TheKeysShowTheirLettersAndTheZeroAppendsZero) {
+TEST_F(CallsTabInWindow, TheKeysShowTheirLettersAndTheZeroAppendsZero) {
   std::set<QString> withoutLetters;
   for (int index = 0; index < 12; ++index) {
     DialKey* pad = dialer().key(index);
@@ -195,7 +195,7 @@ TEST_F(CallsTab_, TheKeysShowTheirLettersAndTheZeroAppendsZero) {
   EXPECT_EQ(key("4")->y() - key("1")->y(), 85);
 }
 
-TEST_F(CallsTab_, AnEmptyPadKeepsItsShapeAndPlacesNothing) {
+TEST_F(CallsTabInWindow, AnEmptyPadKeepsItsShapeAndPlacesNothing) {
   const QRect deletePlace = dialer().deleteButton()->geometry();
   EXPECT_EQ(dialer().numberDisplay()->text(), QStringLiteral(" "));
   EXPECT_EQ(dialer().numberDisplay()->height(), 60);
@@ -215,7 +215,7 @@ TEST_F(CallsTab_, AnEmptyPadKeepsItsShapeAndPlacesNothing) {
   EXPECT_EQ(dialer().numberDisplay()->height(), 60);
 }
 
-TEST_F(CallsTab_, ALongNumberShrinksToStayWholeAndAVeryLongOneShowsItsEnd) {
+TEST_F(CallsTabInWindow, ALongNumberShrinksToStayWholeAndAVeryLongOneShowsItsEnd) {
   QLabel& display = *dialer().numberDisplay();
   view->setDialpadNumber("0170");
   EXPECT_EQ(display.font().pixelSize(), 38);
@@ -233,7 +233,7 @@ TEST_F(CallsTab_, ALongNumberShrinksToStayWholeAndAVeryLongOneShowsItsEnd) {
   EXPECT_EQ(dialer().width(), 320);
 }
 
-TEST_F(CallsTab_, InAWindowLowerThanThePadThePadScrollsToItsCallRow) {
+TEST_F(CallsTabInWindow, InAWindowLowerThanThePadThePadScrollsToItsCallRow) {
   auto* scroller = qobject_cast<QScrollArea*>(dialer().parentWidget()->parentWidget());
   ASSERT_NE(scroller, nullptr);
   delegate->settingsWindow()->resize(850, 550);
@@ -250,7 +250,7 @@ TEST_F(CallsTab_, InAWindowLowerThanThePadThePadScrollsToItsCallRow) {
   saveScreenshot(*delegate->settingsWindow(), QStringLiteral("calls-tab-smallest-window.png"));
 }
 
-TEST_F(CallsTab_, TheSimSegmentsStandForTheReportedSlots) {
+TEST_F(CallsTabInWindow, TheSimSegmentsStandForTheReportedSlots) {
   const struct {
     std::int64_t first;
     std::int64_t second;
@@ -293,7 +293,7 @@ TEST_F(CallsTab_, TheSimSegmentsStandForTheReportedSlots) {
   EXPECT_EQ(view->selectedSimSlot(), 0);  // not reset when the choice goes
 }
 
-TEST_F(CallsTab_, ARowDialsItsNumberAndTheCallButtonDialsAgain) {
+TEST_F(CallsTabInWindow, ARowDialsItsNumberAndTheCallButtonDialsAgain) {
   const std::uint16_t port = listenShared();
   PhoneClient phone;
   connectPhone(phone, port);
@@ -328,7 +328,7 @@ TEST_F(CallsTab_, ARowDialsItsNumberAndTheCallButtonDialsAgain) {
   EXPECT_EQ(announced.size(), 2u);
 }
 
-TEST_F(CallsTab_, TheAnnouncedNameIsTheFirstMatchingCallLogEntrysName) {
+TEST_F(CallsTabInWindow, TheAnnouncedNameIsTheFirstMatchingCallLogEntrysName) {
   const struct {
     const char* name;
     std::vector<CallRecord> log;
@@ -355,7 +355,7 @@ TEST_F(CallsTab_, TheAnnouncedNameIsTheFirstMatchingCallLogEntrysName) {
   }
 }
 
-TEST_F(CallsTab_, AcceptingARingingCallPutsItsNumberOnThePad) {
+TEST_F(CallsTabInWindow, AcceptingARingingCallPutsItsNumberOnThePad) {
   delegate->setupIncomingCallObservation();
   delegate->setupActiveCallObservation();
   view->setDialpadNumber("12");
@@ -370,7 +370,7 @@ TEST_F(CallsTab_, AcceptingARingingCallPutsItsNumberOnThePad) {
   EXPECT_EQ(activeBar()->title(), QStringLiteral("Carol"));
 }
 
-TEST_F(CallsTab_, RowsShowTheLogInOrderWithTypeNameNumberAndDate) {
+TEST_F(CallsTabInWindow, RowsShowTheLogInOrderWithTypeNameNumberAndDate) {
   const RecentCallsModel& model = *tab->recentCalls()->model();
   ASSERT_EQ(model.rowCount(), 1);
   EXPECT_EQ(model.index(0).data().toString(), QStringLiteral("No recent calls"));
@@ -414,7 +414,7 @@ void collectTexts(QAccessibleInterface* node, std::set<QString>& texts, int dept
   for (int child = 0; child < node->childCount(); ++child) collectTexts(node->child(child), texts, depth + 1);
 }
 
-TEST_F(CallsTab_, EveryTextAndIconButtonIsReachableByAScreenReader) {
+TEST_F(CallsTabInWindow, EveryTextAndIconButtonIsReachableByAScreenReader) {
   store->availableSIMs.set({{0, "Alpha"}, {1, "Beta"}});
   view->setPhoneCallLog({call("0170 5", "Carol", now, 3)});
   view->setDialpadNumber("0170");
@@ -428,7 +428,7 @@ TEST_F(CallsTab_, EveryTextAndIconButtonIsReachableByAScreenReader) {
   EXPECT_EQ(dialer().deleteButton()->toolTip(), QStringLiteral("Delete"));
 }
 
-TEST_F(CallsTab_, ScreenshotWithACallLogAndTwoSims) {
+TEST_F(CallsTabInWindow, ScreenshotWithACallLogAndTwoSims) {
   store->availableSIMs.set({{1, "Alpha"}, {2, "Beta"}});
   view->setSelectedSimSlot(2);
   view->setPhoneCallLog({call("+49 151 2345678", "Alice Example", now - hour, 3),
