@@ -97,7 +97,8 @@ void CallsTab::hideEvent(QHideEvent* event) {
 
 void CallsTab::waitForNewDay() {
   const QDateTime now = QDateTime::currentDateTime();
-  const QDateTime midnight(now.date().addDays(1), QTime(0, 0));
-  // A second past midnight, so that "today" has moved on when the dates are read again.
-  newDay_->start(static_cast<int>(std::clamp<qint64>(now.msecsTo(midnight) + 1000, 1000, 86'401'000)));
+  // The next day's first moment (not always 00:00 where summer time starts at midnight), and a second
+  // more, so that "today" has moved on when the dates are read again.
+  const QDateTime tomorrow = now.date().addDays(1).startOfDay();
+  newDay_->start(static_cast<int>(std::clamp<qint64>(now.msecsTo(tomorrow) + 1000, 1000, 90'001'000)));
 }
