@@ -6,7 +6,7 @@ RecentCallsList::RecentCallsList(QWidget* parent) : QListView(parent) {
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
-  setMouseTracking(true);  // the hover tint
+  viewport()->setAttribute(Qt::WA_Hover);  // the hover tint
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(this, &QAbstractItemView::clicked, this, &RecentCallsList::rowChosen);
