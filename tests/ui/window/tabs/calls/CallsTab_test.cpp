@@ -438,6 +438,8 @@ TEST_F(CallsTabInWindow, ScreenshotWithACallLogAndTwoSims) {
                          call("+1 (555) 123-4567", "", now - 24 * 20 * hour, 2)});
   view->setDialpadNumber("+49 151 2345678");
   QCoreApplication::processEvents();
+  QTest::mouseMove(list().viewport(), list().visualRect(list().model()->index(2, 0)).center());
+  QCoreApplication::processEvents();
   saveScreenshot(*delegate->settingsWindow(), QStringLiteral("calls-tab.png"));
   view->setPhoneCallLog({});
   view->setDialpadNumber("");
