@@ -1,8 +1,10 @@
 #include "window/SettingsView.h"
 
+#include "app/NotificationObject.h"
 #include "app/system/LaunchAtLoginManager.h"
 #include "app/system/LocalIPAddress.h"
 #include "platform/Accessibility.h"
+#include "platform/InProcessNotifications.h"
 #include "platform/MainQueue.h"
 #include "platform/Services.h"
 #include "window/conversation/AddressKey.h"
@@ -66,9 +68,20 @@ SettingsView::SettingsView() {
     portObserver_ = defaults->observe(portKey, [this] { Q_EMIT portChanged(); });
   }
   followSelectedTab();
+
+  // The call about to become active, from either call panel or the dial pad, is put on the dial pad.
+  prepareActiveCallObserver_ = platform::InProcessNotifications::defaultCenter().addObserver(
+      "PrepareActiveCall", [this](const std::any& object) {
+        if (const auto dictionary = NotificationObject::textDictionary(object)) {
+          if (auto found = dictionary->find("number"); found != dictionary->end()) setDialpadNumber(found->second);
+        } else if (const auto text = NotificationObject::text(object)) {
+          setDialpadNumber(*text);
+        }
+      });
 }
 
 SettingsView::~SettingsView() {
+  platform::InProcessNotifications::defaultCenter().removeObserver(prepareActiveCallObserver_);
   if (auto* defaults = platform::services().defaults) {
     if (tabObserver_ != 0) defaults->removeObserver(tabObserver_);
     if (portObserver_ != 0) defaults->removeObserver(portObserver_);

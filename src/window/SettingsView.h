@@ -136,4 +136,5 @@ class SettingsView : public QWidget {
   QStackedWidget* pages_ = nullptr;
   platform::Defaults::ObserverId tabObserver_ = 0;
   platform::Defaults::ObserverId portObserver_ = 0;
+  std::uint64_t prepareActiveCallObserver_ = 0;
 };

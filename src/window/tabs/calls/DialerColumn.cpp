@@ -1,0 +1,99 @@
+#include "window/tabs/calls/DialerColumn.h"
+
+#include "window/SettingsView.h"
+#include "window/tabs/calls/CallButton.h"
+#include "window/tabs/calls/DeleteButton.h"
+#include "window/tabs/calls/DialKey.h"
+#include "window/tabs/calls/DialerKeyHandler.h"
+#include "window/tabs/calls/DialpadText.h"
+#include "window/tabs/calls/SimChoice.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+DialerColumn::DialerColumn(SettingsView& view, std::function<void()> startCall, QWidget* parent)
+    : QWidget(parent), view_(view) {
+  setFixedWidth(fixedWidth);
+  setBackgroundRole(QPalette::Window);
+  setAutoFillBackground(true);
+  setFocusPolicy(Qt::ClickFocus);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 20, 0, 0);
+  column->setSpacing(20);
+
+  number_ = new QLabel(this);
+  number_->setTextFormat(Qt::PlainText);
+  number_->setFixedHeight(60);
+  // A long number may not widen the column (see showNumber).
+  number_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  column->addWidget(number_);
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(20);
+  grid->setVerticalSpacing(15);
+  for (std::size_t entry = 0; entry < SettingsView::dialButtons.size(); ++entry) {
+    const auto& [digit, letters] = SettingsView::dialButtons[entry];
+    auto* key = new DialKey(QString::fromUtf8(digit), QString::fromUtf8(letters), this);
+    grid->addWidget(key, static_cast<int>(entry / 3), static_cast<int>(entry % 3));
+    connect(key, &DialKey::clicked, this, [this, digit = std::string(digit)] {
+      view_.setDialpadNumber(view_.dialpadNumber() + digit);
+    });
+    keys_.push_back(key);
+  }
+  column->addLayout(grid);
+  column->setAlignment(grid, Qt::AlignHCenter);
+
+  auto* callRow = new QHBoxLayout;
+  callRow->setContentsMargins(0, 10, 0, 0);
+  callRow->setSpacing(25);
+  sims_ = new SimChoice(view_, this);
+  call_ = new CallButton(this);
+  delete_ = new DeleteButton(this);
+  callRow->addWidget(sims_, 0, Qt::AlignVCenter);
+  callRow->addWidget(call_, 0, Qt::AlignVCenter);
+  callRow->addWidget(delete_, 0, Qt::AlignVCenter);
+  column->addLayout(callRow);
+  column->setAlignment(callRow, Qt::AlignHCenter);
+  column->addStretch(1);
+
+  connect(call_, &CallButton::clicked, this, [startCall] { startCall(); });
+  connect(delete_, &DeleteButton::clicked, this, &DialerColumn::deleteLast);
+  connect(&view_, &SettingsView::dialpadNumberChanged, this, &DialerColumn::showNumber);
+
+  keyHandler_ = new DialerKeyHandler(
+      {[this] { return view_.dialpadNumber(); }, [this](std::string number) { view_.setDialpadNumber(std::move(number)); }},
+      false, std::move(startCall), this);
+  keyHandler_->attach(*this);
+  showNumber();
+}
+
+void DialerColumn::showNumber() {
+  const QString number = QString::fromStdString(view_.dialpadNumber());
+  // An empty number shows a space, so that the line keeps its height.
+  number_->setText(number.isEmpty() ? QStringLiteral(" ") : number);
+  // 38 points, light; a number wider than the column shrinks to stay whole, down to 20 points, and
+  // beyond that is clipped at its start, so that the digits last typed show.
+  QFont font = QApplication::font();
+  font.setWeight(QFont::Light);
+  const int room = fixedWidth - 16;
+  int pixels = 38;
+  for (; pixels > 20; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).horizontalAdvance(number) <= room) break;
+  }
+  font.setPixelSize(pixels);
+  number_->setFont(font);
+  const bool overflows = QFontMetrics(font).horizontalAdvance(number) > fixedWidth;
+  number_->setAlignment((overflows ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
+  call_->setEnabled(!number.isEmpty());
+  delete_->setTransparent(number.isEmpty());
+}
+
+void DialerColumn::deleteLast() {
+  const std::string& number = view_.dialpadNumber();
+  if (!number.empty()) view_.setDialpadNumber(dialpad::withoutLastCharacter(number));
+}
