@@ -111,7 +111,11 @@ bool OutgoingFiles::openNext(WebSocketServer& server) {
   // The recipients are fixed here: a phone that connects later never gets chunks without a start.
   const Listed now = listed(server);
   std::erase_if(flights_, [&now](const auto& entry) {
-    return entry.second->connection.expired() || (entry.second->queued == 0 && !now.contains(entry.first));
+    Flight& flight = *entry.second;
+    const bool expired = flight.connection.expired();
+    if (!expired && now.contains(entry.first)) return false;
+    leave(flight);
+    return expired || flight.queued == 0;
   });
   for (const auto& connection : server.connections_) {
     auto& flight = flights_[connection.get()];

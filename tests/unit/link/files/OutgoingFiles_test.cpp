@@ -182,6 +182,7 @@ TEST_P(OutgoingUnreadable, TakesTheErrorPathAtOnce) {
   const fs::path path = folder / c.name;
   if (c.label == std::string("Folder")) fs::create_directory(path);
   if (c.label == std::string("Fifo")) {
+    fs::remove(path);  // left by an earlier repetition
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   }
   const auto phone = connect();
