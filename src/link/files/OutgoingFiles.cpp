@@ -77,8 +77,16 @@ bool OutgoingFiles::hasWork(const Listed& now) const {
   });
 }
 
+bool OutgoingFiles::hasIdleConnection(const WebSocketServer& server) const {
+  return std::any_of(server.connections_.begin(), server.connections_.end(), [this](const auto& connection) {
+    const auto found = flights_.find(connection.get());
+    return found == flights_.end() || found->second->files.empty() ||
+           found->second->connection.lock() != connection;
+  });
+}
+
 bool OutgoingFiles::openNext(WebSocketServer& server) {
-  if (waiting_.empty() || (!files_.empty() && !files_.back()->passed)) return false;
+  if (waiting_.empty() || (!files_.empty() && !hasIdleConnection(server))) return false;
   std::filesystem::path url = std::move(waiting_.front());
   waiting_.pop_front();
   auto file = std::make_shared<File>();
@@ -138,7 +146,6 @@ void OutgoingFiles::leaveFront(Flight& flight) {
   Flight::Share& share = flight.files.front();
   File& file = *share.file;
   if (const auto found = file.handed.find(share.handed); found != file.handed.end()) file.handed.erase(found);
-  if (share.handed >= file.size) file.passed = true;
   flight.files.pop_front();
 }
 
@@ -148,7 +155,6 @@ void OutgoingFiles::leave(Flight& flight) {
 
 void OutgoingFiles::finish(WebSocketServer& server, const std::shared_ptr<File>& file) {
   std::erase(files_, file);
-  file->passed = true;
   const int fd = std::exchange(file->fd, -1);
   if (::close(fd) != 0) {
     reportFailure(file->name, describe(errno));
@@ -160,7 +166,6 @@ void OutgoingFiles::finish(WebSocketServer& server, const std::shared_ptr<File>&
 
 void OutgoingFiles::fail(const std::shared_ptr<File>& file, const std::string& description) {
   std::erase(files_, file);
-  file->passed = true;
   for (auto& [key, flight] : flights_) {
     std::erase_if(flight->files, [&file](const Flight::Share& share) { return share.file == file; });
   }

@@ -22,8 +22,8 @@ class WebSocketServer;
 // The files being sent to the phones, in the order they were asked for. Server queue only.
 //
 // Each connection goes through the files on its own, in call order: a phone that stops reading holds
-// back only itself. A file opens once the file before it has been handed whole to one of its
-// recipients (or has ended); its recipients are the connections listed then. Memory stays bounded:
+// back only itself. The next file opens once some connection has been handed every file opened so
+// far (or none is open); its recipients are the connections listed then. Memory stays bounded:
 // a connection is handed its next chunk only while it holds fewer than two, and connections at the
 // same place in a file share one encoded chunk. The record's progress is the share of the file that
 // every remaining recipient has been handed; the file is sent once each has been handed its last
@@ -38,7 +38,7 @@ class OutgoingFiles {
   OutgoingFiles(const OutgoingFiles&) = delete;
   OutgoingFiles& operator=(const OutgoingFiles&) = delete;
 
-  // Queues a file; it opens once the files asked for before it are under way.
+  // Queues a file; it opens once a connection is ready for it, after the files asked for before it.
   void enqueue(WebSocketServer& server, std::filesystem::path url);
 
   // Chunks handed to the connection whose completion has not come yet.
@@ -57,8 +57,6 @@ class OutgoingFiles {
     // How far each recipient not yet done with the file has been handed it.
     std::multiset<std::int64_t> handed;
     std::int64_t reported = 0;
-    // Some recipient has been handed all of it: the next file may open.
-    bool passed = false;
     // Encoded chunks that a connection still holds, by offset, for the connections behind it.
     struct Chunk {
       std::weak_ptr<const std::string> message;
@@ -90,6 +88,8 @@ class OutgoingFiles {
   // may open, until nothing changes; then pumps if any connection has something to take.
   void advance(WebSocketServer& server);
   bool openNext(WebSocketServer& server);
+  // A listed connection has been handed every file it is to receive: the next file may open for it.
+  bool hasIdleConnection(const WebSocketServer& server) const;
   void schedulePump(WebSocketServer& server);
   void pump(WebSocketServer& server);
   // Hands the connection the starts it has reached and at most one chunk.

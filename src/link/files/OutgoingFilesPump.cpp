@@ -145,7 +145,6 @@ void OutgoingFiles::handNext(WebSocketServer& server, const std::shared_ptr<Flig
     file->handed.erase(file->handed.find(share.handed));
     share.handed += static_cast<std::int64_t>(count);
     if (share.handed >= file->size) {
-      file->passed = true;
       flight->files.pop_front();
     } else {
       file->handed.insert(share.handed);

@@ -313,6 +313,32 @@ TEST_F(SendingFiles, PhoneThatStopsReadingHoldsBackNeitherTheNextFileNorTheOther
   EXPECT_EQ(reading->sentCount(), 7u);
 }
 
+TEST_F(SendingFiles, PhoneThatConnectsBesideAStalledOneGetsTheNextFileAtOnce) {
+  const auto stalled = connect("10.0.0.2:1");
+  stalled->holdSends(true);
+  server->sendFile(makeFile("big.bin", contentOf(3 * MiB, 12)));
+  ASSERT_TRUE(stalled->waitForHeld(3));
+  const auto late = connect("10.0.0.3:1");
+  server->sendFile(makeFile("next.txt", "next"));
+
+  ASSERT_TRUE(late->waitForSent(2));
+  settle();
+  const auto sent = late->sent();
+  ASSERT_EQ(sent.size(), 2u) << "nothing of the file it joined too late for";
+  EXPECT_EQ(sent[0], R"({"action":"file_transfer_start","fileName":"next.txt","fileSize":4})");
+  EXPECT_EQ(decodeChunk(sent[1]).bytes, "next");
+  EXPECT_EQ(stalled->sentCount(), 3u) << "the stalled phone gets next.txt only after big.bin";
+
+  stalled->holdSends(false);
+  while (stalled->queuedSends() > 0) {
+    stalled->releaseOne();
+    settle();
+  }
+  ASSERT_TRUE(waitForNotices(2));
+  EXPECT_EQ(stalled->sentCount(), 6u);
+  EXPECT_EQ(stalled->sent().back(), sent.back());
+}
+
 TEST_F(SendingFiles, SlowPhoneGetsTheFilesInCallOrderOnceItReadsAgain) {
   const auto slow = connect("10.0.0.2:1");
   const auto quick = connect("10.0.0.3:1");
