@@ -140,7 +140,8 @@ void OutgoingFiles::handNext(WebSocketServer& server, const std::shared_ptr<Flig
     }
     ++flight->queued;
     auto signal = std::make_shared<SentSignal>(server.weak_from_this(), flight);
-    connection->send(message, [signal](std::optional<std::string> sendError) { (*signal)(std::move(sendError)); });
+    connection->send(message,
+                     [signal](std::optional<std::string> sendError) { (*signal)(std::move(sendError)); });
 
     file->handed.erase(file->handed.find(share.handed));
     share.handed += static_cast<std::int64_t>(count);

@@ -23,7 +23,8 @@ namespace {
 
 // What a hostile phone would like to see printed as a line of its own.
 const std::string forged = "\n[WebSocketServer] Connection 10.0.0.9:4444 is ready (handshake complete)";
-const std::string forgedEscaped = "\\n[WebSocketServer] Connection 10.0.0.9:4444 is ready (handshake complete)";
+const std::string forgedEscaped =
+    "\\n[WebSocketServer] Connection 10.0.0.9:4444 is ready (handshake complete)";
 
 struct Case {
   const char* label;
@@ -84,7 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
              "[WebSocketServer] Setting Banner Info: +49 170" + forgedEscaped},
         Case{"IncomingFileName",
              {{{"action", "file_transfer_start"}, {"fileName", "photo" + forged}, {"fileSize", 3}},
-              {{"action", "file_chunk"}, {"fileName", "photo" + forged}, {"fileData", "YWJj"}, {"isLast", true}}},
+              {{"action", "file_chunk"},
+               {"fileName", "photo" + forged},
+               {"fileData", "YWJj"},
+               {"isLast", true}}},
              "[WebSocketServer] File handle closed for photo" + forgedEscaped}),
     [](const auto& info) { return std::string(info.param.label); });
 
