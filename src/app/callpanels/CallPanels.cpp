@@ -34,7 +34,7 @@ void CallPanels::setupIncomingCallObservation() {
       historyStore_->incomingCallInfo.subscribe([weak](const std::optional<IncomingCallInfo>& value) {
         platform::services().mainQueue->async([weak, value] {
           if (value) {
-            platform::log("[AppDelegate] Incoming call detected: " + value->number);
+            platform::log("[AppDelegate] Incoming call detected: " + platform::logText(value->number));
           } else {
             platform::log("[AppDelegate] Incoming call cleared");
           }

@@ -57,7 +57,7 @@ void callEvent(const WeakServer& server, const std::string& action, const boost:
   const std::string number = numberText(message);
   const auto name = field::text(message, "name");
   if ((action == "incoming_call" || state == "RINGING") && !number.empty()) {
-    platform::log("[WebSocketServer] Setting Banner Info: " + number);
+    platform::log("[WebSocketServer] Setting Banner Info: " + platform::logText(number));
     IncomingCallInfo info(number, name);
     hopToStore(server, [info = std::move(info)](HistoryStore& store) { store.incomingCallInfo.set(info); });
   } else if (state == "OFFHOOK") {

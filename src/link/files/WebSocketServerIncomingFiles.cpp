@@ -87,15 +87,16 @@ void WebSocketServer::handleFileChunk(const boost::json::object& json, bool alwa
 void WebSocketServer::finalizeIncomingFile(const std::string& fileName) {
   const auto session = incomingFileSessions_.find(fileName);
   if (session == incomingFileSessions_.end()) {
-    platform::log("[WebSocketServer] Error: No active session found for file " + fileName +
+    platform::log("[WebSocketServer] Error: No active session found for file " + platform::logText(fileName) +
                   " to finalize.");
     return;
   }
   std::string error;
   if (session->second.close(error)) {
-    platform::log("[WebSocketServer] File handle closed for " + fileName);
+    platform::log("[WebSocketServer] File handle closed for " + platform::logText(fileName));
   } else {
-    platform::log("[WebSocketServer] Error closing file handle for " + fileName + ": " + error);
+    platform::log("[WebSocketServer] Error closing file handle for " + platform::logText(fileName) + ": " +
+                  error);
   }
   const std::filesystem::path url = session->second.url;
   incomingFileSessions_.erase(session);

@@ -118,11 +118,12 @@ void WebSocketServer::handleRemoteControl(const boost::json::object& json) {
   const std::optional<std::string> command = field::text(json, "command");
   if (!command) return;
   const std::string type = field::text(json, "type").value_or("remote");
-  platform::log("[WebSocketServer] Command received: " + *command + " [Type: " + type + "]");
+  platform::log("[WebSocketServer] Command received: " + platform::logText(*command) + " [Type: " +
+                platform::logText(type) + "]");
 
   const auto checkAccess = [&command] {
     if (isTrusted()) return true;
-    platform::log("[WebSocketServer] Error: Command '" + *command +
+    platform::log("[WebSocketServer] Error: Command '" + platform::logText(*command) +
                   "' failed. Accessibility permissions are missing.");
     return false;
   };

@@ -145,16 +145,20 @@ TEST_F(SendingFiles, TwoAndAHalfMiBGoOutAsStartAndThreeChunksToEveryPhone) {
   EXPECT_EQ(progressSeen, (std::vector<double>{0.0, 0.4, 0.8, 1.0}));
 }
 
-TEST_F(SendingFiles, ZeroByteFileSendsOnlyTheStartAndStaysIncomplete) {
+TEST_F(SendingFiles, ZeroByteFileSendsOnlyTheStartAndIsCompletedOnceItHasGoneOut) {
   const auto phone = connect();
+  phone->holdSends(true);
   server->sendFile(makeFile("empty.txt", ""));
+  ASSERT_TRUE(phone->waitForHeld(1));
   ASSERT_TRUE(waitForNotices(1));
   EXPECT_EQ(phone->sent(), std::vector<std::string>{
                                R"({"action":"file_transfer_start","fileName":"empty.txt","fileSize":0})"});
-  EXPECT_EQ(notices().front().first, "File Sent");
+  EXPECT_EQ(notices().front(), std::make_pair(std::string("File Sent"),
+                                              std::string("Successfully sent 'empty.txt' to Android")));
   const auto record = records().front();
-  EXPECT_EQ(record.progress, 0.0);
-  EXPECT_FALSE(record.isCompleted);
+  EXPECT_EQ(record.fileSize, 0);
+  EXPECT_EQ(record.progress, 1.0);
+  EXPECT_TRUE(record.isCompleted);
 }
 
 TEST_F(SendingFiles, WithNoPhoneTheFileStillRunsThroughToCompletion) {
@@ -178,6 +182,7 @@ TEST_P(OutgoingUnreadable, TakesTheErrorPathAtOnce) {
   const fs::path path = folder / c.name;
   if (c.label == std::string("Folder")) fs::create_directory(path);
   if (c.label == std::string("Fifo")) {
+    fs::remove(path);  // left by an earlier repetition
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   }
   const auto phone = connect();
@@ -217,7 +222,7 @@ TEST_F(SendingFiles, NameWithQuotationMarkAndBackslashStaysValidJson) {
   EXPECT_EQ(notices().front().second, "Successfully sent '" + name + "' to Android");
 }
 
-TEST_F(SendingFiles, AtMostTwoChunksWaitPerPhoneAndTheNextIsReadWhenOneIsDone) {
+TEST_F(SendingFiles, EachPhoneGoesThroughTheFileAtItsOwnPaceWithAtMostTwoChunksWaiting) {
   const std::string bytes = contentOf(5 * MiB, 3);
   const auto slow = connect("10.0.0.2:1");
   const auto quick = connect("10.0.0.3:1");
@@ -225,12 +230,16 @@ TEST_F(SendingFiles, AtMostTwoChunksWaitPerPhoneAndTheNextIsReadWhenOneIsDone) {
   server->sendFile(makeFile("movie.mp4", bytes));
 
   ASSERT_TRUE(slow->waitForHeld(3));  // the start and two chunks
+  ASSERT_TRUE(quick->waitForSent(6)) << "the quick phone does not wait for the slow one";
   settle();
   EXPECT_EQ(slow->sentCount(), 3u);
-  EXPECT_EQ(quick->sentCount(), 3u) << "the quick phone waits for the slow one";
+  EXPECT_EQ(quick->sentCount(), 6u);
   EXPECT_EQ(WebSocketServerProbe::queuedFileChunks(*server, slow.get()), 2);
+  EXPECT_EQ(WebSocketServerProbe::queuedFileChunks(*server, quick.get()), 0);
+  // The record shows what every phone has been handed: the slow phone's share.
   services.mainQueue.drain();
   EXPECT_EQ(progressSeen, (std::vector<double>{0.0, 0.2, 0.4}));
+  EXPECT_TRUE(notices().empty());
 
   slow->releaseOne();  // the start message is no chunk
   settle();
@@ -260,6 +269,94 @@ TEST_F(SendingFiles, AtMostTwoChunksWaitPerPhoneAndTheNextIsReadWhenOneIsDone) {
   EXPECT_EQ(slow->sent(), quick->sent());
   EXPECT_TRUE(received == bytes);
   EXPECT_EQ(progressSeen, (std::vector<double>{0.0, 0.2, 0.4, 0.6, 0.8, 1.0}));
+}
+
+TEST_F(SendingFiles, PhoneThatStopsReadingHoldsBackNeitherTheNextFileNorTheOtherPhone) {
+  const auto stalled = connect("10.0.0.2:1");
+  const auto reading = connect("10.0.0.3:1");
+  stalled->holdSends(true);
+  server->sendFile(makeFile("big.bin", contentOf(3 * MiB, 9)));
+  server->sendFile(makeFile("small.txt", "small"));
+  server->sendFile(makeFile("empty.txt", ""));
+
+  ASSERT_TRUE(reading->waitForSent(7));
+  settle();
+  std::vector<std::string> order;
+  for (const auto& text : reading->sent()) {
+    const auto json = boost::json::parse(text).as_object();
+    order.push_back(std::string(json.at("action").as_string()) + ":" +
+                    std::string(json.at("fileName").as_string()));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"file_transfer_start:big.bin", "file_chunk:big.bin",
+                                             "file_chunk:big.bin", "file_chunk:big.bin",
+                                             "file_transfer_start:small.txt", "file_chunk:small.txt",
+                                             "file_transfer_start:empty.txt"}))
+      << "and nothing else goes out while the stalled phone holds the rest";
+  EXPECT_EQ(stalled->sentCount(), 3u);
+  EXPECT_TRUE(notices().empty()) << "no file is sent before every phone has been handed it";
+  const auto waiting = records();
+  ASSERT_EQ(waiting.size(), 3u);
+  for (const auto& record : waiting) EXPECT_FALSE(record.isCompleted) << record.fileName;
+
+  // Once the stalled phone is gone, every file has been handed to every phone still there.
+  WebSocketServerProbe::dropConnection(*server, stalled.get());
+  stalled->dropHeld();
+  ASSERT_TRUE(waitForNotices(3));
+  EXPECT_EQ(notices(), (std::vector<std::pair<std::string, std::string>>{
+                           {"File Sent", "Successfully sent 'big.bin' to Android"},
+                           {"File Sent", "Successfully sent 'small.txt' to Android"},
+                           {"File Sent", "Successfully sent 'empty.txt' to Android"}}));
+  for (const auto& record : records()) {
+    EXPECT_TRUE(record.isCompleted) << record.fileName;
+    EXPECT_EQ(record.progress, 1.0) << record.fileName;
+  }
+  EXPECT_EQ(reading->sentCount(), 7u);
+}
+
+TEST_F(SendingFiles, PhoneThatConnectsBesideAStalledOneGetsTheNextFileAtOnce) {
+  const auto stalled = connect("10.0.0.2:1");
+  stalled->holdSends(true);
+  server->sendFile(makeFile("big.bin", contentOf(3 * MiB, 12)));
+  ASSERT_TRUE(stalled->waitForHeld(3));
+  const auto late = connect("10.0.0.3:1");
+  server->sendFile(makeFile("next.txt", "next"));
+
+  ASSERT_TRUE(late->waitForSent(2));
+  settle();
+  const auto sent = late->sent();
+  ASSERT_EQ(sent.size(), 2u) << "nothing of the file it joined too late for";
+  EXPECT_EQ(sent[0], R"({"action":"file_transfer_start","fileName":"next.txt","fileSize":4})");
+  EXPECT_EQ(decodeChunk(sent[1]).bytes, "next");
+  EXPECT_EQ(stalled->sentCount(), 3u) << "the stalled phone gets next.txt only after big.bin";
+
+  stalled->holdSends(false);
+  while (stalled->queuedSends() > 0) {
+    stalled->releaseOne();
+    settle();
+  }
+  ASSERT_TRUE(waitForNotices(2));
+  EXPECT_EQ(stalled->sentCount(), 6u);
+  EXPECT_EQ(stalled->sent().back(), sent.back());
+}
+
+TEST_F(SendingFiles, SlowPhoneGetsTheFilesInCallOrderOnceItReadsAgain) {
+  const auto slow = connect("10.0.0.2:1");
+  const auto quick = connect("10.0.0.3:1");
+  slow->holdSends(true);
+  server->sendFile(makeFile("a.bin", contentOf(2 * MiB + 7, 10)));
+  server->sendFile(makeFile("b.bin", contentOf(MiB + 3, 11)));
+  ASSERT_TRUE(quick->waitForSent(7));
+  ASSERT_TRUE(slow->waitForHeld(3));
+
+  slow->holdSends(false);
+  while (slow->queuedSends() > 0) {
+    slow->releaseOne();
+    settle();
+  }
+  ASSERT_TRUE(waitForNotices(2));
+  EXPECT_EQ(slow->sent(), quick->sent());
+  EXPECT_EQ(notices().front().second, "Successfully sent 'a.bin' to Android");
+  EXPECT_EQ(notices().back().second, "Successfully sent 'b.bin' to Android");
 }
 
 TEST_F(SendingFiles, PhoneWhoseSendFailsNoLongerHoldsTheFileBack) {
