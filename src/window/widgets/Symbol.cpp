@@ -10,10 +10,14 @@ namespace {
 
 // Symbol name, freedesktop icon name. A symbol missing here still has its own SVG.
 constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
+    {"doc.on.doc", "edit-copy"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"heart.fill", "emblem-favorite"},
     {"mic.fill", "microphone-sensitivity-high"},
     {"mic.slash.fill", "microphone-sensitivity-muted"},
     {"phone.down.fill", "call-stop"},
     {"phone.fill", "call-start"},
+    {"trash", "user-trash"},
 };
 
 }  // namespace
