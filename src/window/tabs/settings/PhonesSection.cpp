@@ -27,8 +27,8 @@ PhonesSection::PhonesSection(QWidget* parent)
   secondary.setColor(QPalette::WindowText, SystemColors::secondaryLabel(palette()));
   empty_->setPalette(secondary);
   form()->addRow(empty_);
-  if (auto* defaults = platform::services().defaults) observer_ = defaults->observe(approvedKey, [this] { rebuild(); });
-  rebuild();
+  if (auto* defaults = platform::services().defaults) observer_ = defaults->observe(approvedKey, [this] { refresh(); });
+  refresh();
 }
 
 PhonesSection::~PhonesSection() {
@@ -50,7 +50,11 @@ QToolButton* PhonesSection::removeButton(const QString& address) const {
   return nullptr;
 }
 
-void PhonesSection::rebuild() {
+void PhonesSection::refresh() {
+  auto* defaults = platform::services().defaults;
+  auto approved = defaults != nullptr ? defaults->stringList(approvedKey) : std::vector<std::string>{};
+  if (listed_ && *listed_ == approved) return;
+  listed_ = approved;
   // Every row but the empty-list text. Deleted later: the click that removed a phone may still be
   // running in one of its buttons.
   while (form()->rowCount() > 1) {
@@ -63,8 +67,6 @@ void PhonesSection::rebuild() {
     delete taken.labelItem;
   }
   buttons_.clear();
-  auto* defaults = platform::services().defaults;
-  const auto approved = defaults != nullptr ? defaults->stringList(approvedKey) : std::vector<std::string>{};
   empty_->setVisible(approved.empty());
   for (const std::string& entry : approved) {
     const QString address = QString::fromStdString(entry);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -21,15 +23,17 @@ class PhonesSection : public FormSection {
   explicit PhonesSection(QWidget* parent = nullptr);
   ~PhonesSection() override;
 
+  // Reads the setting again; another process (`tessaro --approve`) may have written it.
+  void refresh();
+
   // The addresses listed, in the setting's order.
   QStringList addresses() const;
   // The remove button of a listed address; null when it is not listed.
   QToolButton* removeButton(const QString& address) const;
 
  private:
-  void rebuild();
-
   platform::Defaults::ObserverId observer_ = 0;
   QLabel* empty_;
   std::vector<QToolButton*> buttons_;  // one per listed address, in order
+  std::optional<std::vector<std::string>> listed_;
 };

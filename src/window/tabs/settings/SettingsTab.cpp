@@ -79,6 +79,7 @@ void SettingsTab::showEvent(QShowEvent* event) {
   followStore();
   localIP_->refresh();
   port_->showStoredPort();
+  phones_->refresh();
   addressTimer_.start();
 }
 

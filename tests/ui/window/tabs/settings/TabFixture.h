@@ -96,12 +96,14 @@ class TabFixture : public ::testing::Test {
   // A root view on screen, showing `tab`, active so that its fields take the focus.
   SettingsView& openView(SettingsView::Tab tab, QSize size = QSize(650, 550)) {
     defaults.setInteger("selectedSettingsTab", tab);
+    view.reset();
     view = std::make_unique<SettingsView>();
     view->setHistory(store);
     view->resize(size);
     view->show();
-    view->activateWindow();
+    // Without a window manager the focus can only go to a window that is mapped.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
     return *view;
   }
