@@ -19,7 +19,6 @@ class FormSection : public QWidget {
   QFormLayout* form() const { return form_; }
   QGroupBox* group() const { return group_; }
   void setFooter(const QString& text);
-  QLabel* footer() const { return footer_; }
 
  private:
   QGroupBox* group_;
