@@ -101,10 +101,15 @@ class TabFixture : public ::testing::Test {
     view->setHistory(store);
     view->resize(size);
     view->show();
-    // Without a window manager the focus can only go to a window that is mapped.
+    // Without a window manager the focus can only go to a window that is mapped, and a window of
+    // another test shown meanwhile may take it back: asked again until it holds.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-    view->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    bool active = false;
+    for (int attempt = 0; attempt < 20 && !active; ++attempt) {
+      view->activateWindow();
+      active = QTest::qWaitForWindowActive(view.get(), 250);
+    }
+    EXPECT_TRUE(active);
     return *view;
   }
 
