@@ -87,6 +87,9 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   // The user approved the phone at this address (canonical text): remembered in "approvedPhones", and
   // every connection from it that waits for approval is let in. Any thread.
   void approvePeer(const std::string& address);
+  // The user withdrew the approval of this address: it leaves "approvedPhones", every open connection
+  // from it is closed, and its next connection is asked about again. Any thread.
+  void revokePeer(const std::string& address);
 
  private:
   friend struct WebSocketServerProbe;

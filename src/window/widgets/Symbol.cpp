@@ -11,12 +11,16 @@ namespace {
 // Symbol name, freedesktop icon name. A symbol missing here still has its own SVG.
 constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
     {"delete.left.fill", "edit-clear"},
+    {"doc.on.doc", "edit-copy"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"heart.fill", "emblem-favorite"},
     {"mic.fill", "microphone-sensitivity-high"},
     {"mic.slash.fill", "microphone-sensitivity-muted"},
     {"phone.arrow.down.left", "call-incoming"},
     {"phone.arrow.up.right", "call-outgoing"},
     {"phone.down.fill", "call-stop"},
     {"phone.fill", "call-start"},
+    {"trash", "user-trash"},
 };
 
 }  // namespace

@@ -1,0 +1,119 @@
+#include "window/tabs/settings/StatusRow.h"
+
+#include "state/HistoryStore.h"
+#include "window/tabs/settings/SymbolLabel.h"
+#include "window/widgets/SystemColors.h"
+#include "window/widgets/TextStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::int64_t lowBattery = 20;
+
+QLabel* plainLabel(QWidget* parent, TextStyle style) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(textStyleFont(style));
+  return label;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+}
+
+QFont weighted(QFont font, QFont::Weight weight) {
+  font.setWeight(weight);
+  return font;
+}
+
+}  // namespace
+
+StatusRow::Facts StatusRow::factsOf(const HistoryStore& store) {
+  return {store.connectedRemoteIP.get(), store.connectedWifiName.get(), store.connectedDeviceName.get(),
+          store.batteryLevel.get(), store.isCharging.get()};
+}
+
+StatusRow::StatusRow(QWidget* parent)
+    : QWidget(parent),
+      connected_(new QWidget(this)),
+      deviceName_(plainLabel(connected_, TextStyle::body)),
+      detail_(plainLabel(connected_, TextStyle::caption)),
+      battery_(new SymbolLabel(QStringLiteral("battery.100"), 22, connected_)),
+      percent_(plainLabel(connected_, TextStyle::caption)),
+      notConnected_(new QWidget(this)) {
+  auto* check = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, connected_);
+  check->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::green());
+  check->setAccessibleName(QStringLiteral("Connected"));
+  deviceName_->setFont(weighted(deviceName_->font(), QFont::DemiBold));
+  setTextColour(detail_, SystemColors::secondaryLabel(palette()));
+  auto* names = new QVBoxLayout;
+  names->setSpacing(2);
+  names->addWidget(deviceName_);
+  names->addWidget(detail_);
+  auto* connectedLayout = new QHBoxLayout(connected_);
+  connectedLayout->setContentsMargins(0, 0, 0, 0);
+  connectedLayout->addWidget(check, 0, Qt::AlignVCenter);
+  connectedLayout->addLayout(names);
+  connectedLayout->addStretch(1);
+  connectedLayout->addWidget(battery_, 0, Qt::AlignVCenter);
+  connectedLayout->addWidget(percent_, 0, Qt::AlignVCenter);
+
+  auto* triangle = new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 14, notConnected_);
+  triangle->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::red());
+  triangle->setAccessibleName(QStringLiteral("Warning"));
+  auto* title = plainLabel(notConnected_, TextStyle::body);
+  title->setText(QStringLiteral("Not Connected"));
+  title->setFont(weighted(title->font(), QFont::Bold));
+  setTextColour(title, SystemColors::red());
+  auto* instruction = plainLabel(notConnected_, TextStyle::caption);
+  instruction->setText(QStringLiteral(
+      "Download 'Tessaro Android' and enter this IP and Port in the app settings to link your devices."));
+  instruction->setWordWrap(true);
+  setTextColour(instruction, SystemColors::secondaryLabel(palette()));
+  auto* heading = new QHBoxLayout;
+  heading->setSpacing(6);
+  heading->addWidget(triangle, 0, Qt::AlignVCenter);
+  heading->addWidget(title, 0, Qt::AlignVCenter);
+  heading->addStretch(1);
+  auto* notConnectedLayout = new QVBoxLayout(notConnected_);
+  notConnectedLayout->setContentsMargins(0, 0, 0, 0);
+  notConnectedLayout->setSpacing(4);
+  notConnectedLayout->addLayout(heading);
+  notConnectedLayout->addWidget(instruction);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(connected_);
+  layout->addWidget(notConnected_);
+  setFacts({});
+}
+
+void StatusRow::setFacts(const Facts& facts) {
+  const bool connected = facts.remoteIP.has_value();
+  connected_->setVisible(connected);
+  notConnected_->setVisible(!connected);
+  if (!connected) return;  // old battery values are not shown without a phone
+
+  deviceName_->setVisible(facts.deviceName.has_value());
+  deviceName_->setText(QString::fromStdString(facts.deviceName.value_or("")));
+  detail_->setText(facts.wifiName ? QString::fromStdString(*facts.wifiName)
+                                  : QStringLiteral("IP: ") + QString::fromStdString(*facts.remoteIP));
+
+  const bool hasBattery = facts.batteryLevel.has_value();
+  battery_->setVisible(hasBattery);
+  percent_->setVisible(hasBattery);
+  if (!hasBattery) return;
+  const QString symbol = facts.isCharging ? QStringLiteral("battery.100.bolt") : QStringLiteral("battery.100");
+  if (*facts.batteryLevel < lowBattery) {
+    battery_->setSymbol(symbol, SystemColors::red());
+  } else {
+    battery_->setSymbol(symbol);
+  }
+  battery_->setAccessibleName(facts.isCharging ? QStringLiteral("Battery, charging") : QStringLiteral("Battery"));
+  percent_->setText(QString::number(*facts.batteryLevel) + QLatin1Char('%'));
+}
