@@ -10,10 +10,13 @@ namespace {
 
 // Symbol name, freedesktop icon name. A symbol missing here still has its own SVG.
 constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
+    {"doc.on.doc", "edit-copy"},
+    {"folder", "folder"},
     {"mic.fill", "microphone-sensitivity-high"},
     {"mic.slash.fill", "microphone-sensitivity-muted"},
     {"phone.down.fill", "call-stop"},
     {"phone.fill", "call-start"},
+    {"square.and.arrow.up", "document-send"},
 };
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QListView;
+class SettingsView;
+
+// Draws a clipboard row's symbol and date and keeps its text and copy button, a row editor, in place
+// above the date. Main thread.
+class ClipboardRowDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  ClipboardRowDelegate(SettingsView& view, QListView& list);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  SettingsView& view_;
+  QListView& list_;
+};
