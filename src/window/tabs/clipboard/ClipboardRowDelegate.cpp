@@ -9,6 +9,7 @@
 #include "window/widgets/TextStyle.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 
@@ -26,34 +27,36 @@ QFont dateFont() {
   return font;
 }
 
-struct RowLayout {
+}  // namespace
+
+struct ClipboardRowDelegate::RowLayout {
   QRect symbol;
   QRect editor;  // the text and the copy button
   QRect date;
   int height = 0;
 };
 
-RowLayout layOut(const QRect& rect, const QModelIndex& index) {
+ClipboardRowDelegate::RowLayout ClipboardRowDelegate::layOut(const QRect& rect, const QModelIndex& index) const {
   RowLayout layout;
   const int left = rect.left() + inset;
   const int top = rect.top() + verticalPadding;
   layout.symbol = QRect(left, top + 2, symbolSize, symbolSize);
   const int textLeft = left + symbolSize + spacing;
   const int editorWidth = std::max(rect.right() - inset - textLeft + 1, ClipboardRowEditor::buttonSize + ClipboardRowEditor::gap + 40);
-  const auto lines = clipped::lines(index.data(ClipboardListModel::textRole).toString(), clipboardTextFont(),
-                                    ClipboardRowEditor::textWidth(editorWidth), ClipboardListModel::shownLines,
-                                    index.data(ClipboardListModel::textCutRole).toBool());
-  const int textHeight = QFontMetrics(clipboardTextFont()).lineSpacing() * static_cast<int>(std::max<qsizetype>(lines.size(), 1));
+  measure_->setText(ClipboardRowEditor::shownText(index.data(ClipboardListModel::textRole).toString(),
+                                                  index.data(ClipboardListModel::textCutRole).toBool(),
+                                                  ClipboardRowEditor::textWidth(editorWidth)));
+  const int textHeight = measure_->sizeHint().height();
   layout.editor = QRect(textLeft, top, editorWidth, std::max(textHeight, ClipboardRowEditor::buttonSize));
   layout.date = QRect(textLeft, top + textHeight + lineSpacing, ClipboardRowEditor::textWidth(editorWidth), QFontMetrics(dateFont()).height());
   layout.height = std::max(layout.date.bottom() + 1, layout.editor.bottom() + 1) + verticalPadding - rect.top();
   return layout;
 }
 
-}  // namespace
-
 ClipboardRowDelegate::ClipboardRowDelegate(SettingsView& view, QListView& list)
-    : QStyledItemDelegate(&list), view_(view), list_(list) {}
+    : QStyledItemDelegate(&list), view_(view), list_(list), measure_(ClipboardRowEditor::makeTextLabel(nullptr)) {}
+
+ClipboardRowDelegate::~ClipboardRowDelegate() = default;
 
 QSize ClipboardRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const QRect row(0, 0, list_.viewport()->width(), 0);

@@ -2,6 +2,9 @@
 
 #include <QStyledItemDelegate>
 
+#include <memory>
+
+class QLabel;
 class QListView;
 class SettingsView;
 
@@ -12,6 +15,7 @@ class ClipboardRowDelegate final : public QStyledItemDelegate {
 
  public:
   ClipboardRowDelegate(SettingsView& view, QListView& list);
+  ~ClipboardRowDelegate() override;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -24,6 +28,11 @@ class ClipboardRowDelegate final : public QStyledItemDelegate {
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
+  struct RowLayout;
+  RowLayout layOut(const QRect& rect, const QModelIndex& index) const;
+
   SettingsView& view_;
   QListView& list_;
+  // Never shown: measures the row's text exactly as the row's label will lay it out.
+  std::unique_ptr<QLabel> measure_;
 };

@@ -21,12 +21,7 @@ constexpr int symbolSize = 16;
 }
 
 ClipboardRowEditor::ClipboardRowEditor(SettingsView& view, QWidget* parent)
-    : QWidget(parent), view_(view), text_(new QLabel(this)), copy_(new QToolButton(this)) {
-  text_->setTextFormat(Qt::PlainText);
-  text_->setFont(clipboardTextFont());
-  text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  text_->setCursor(Qt::IBeamCursor);
+    : QWidget(parent), view_(view), text_(makeTextLabel(this)), copy_(new QToolButton(this)) {
   copy_->setAutoRaise(true);
   copy_->setToolTip(QStringLiteral("Copy to Mac Clipboard"));
   copy_->setAccessibleName(QStringLiteral("Copy to Mac Clipboard"));
@@ -43,6 +38,20 @@ ClipboardRowEditor::ClipboardRowEditor(SettingsView& view, QWidget* parent)
   connect(copy_, &QToolButton::clicked, this, &ClipboardRowEditor::copy);
 }
 
+QLabel* ClipboardRowEditor::makeTextLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(clipboardTextFont());
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setCursor(Qt::IBeamCursor);
+  return label;
+}
+
+QString ClipboardRowEditor::shownText(const QString& textStart, bool cut, int labelWidth) {
+  return clipped::lines(textStart, clipboardTextFont(), labelWidth, ClipboardListModel::shownLines, cut).join(QLatin1Char('\n'));
+}
+
 void ClipboardRowEditor::setRow(const Uuid& id, const QString& textStart, bool cut) {
   id_ = id;
   if (textStart == textStart_ && cut == cut_) return;
@@ -57,8 +66,7 @@ void ClipboardRowEditor::resizeEvent(QResizeEvent* event) {
 }
 
 void ClipboardRowEditor::clip() {
-  const QString shown = clipped::lines(textStart_, clipboardTextFont(), textWidth(width()), ClipboardListModel::shownLines, cut_)
-                            .join(QLatin1Char('\n'));
+  const QString shown = shownText(textStart_, cut_, textWidth(width()));
   if (text_->text() != shown) text_->setText(shown);
 }
 

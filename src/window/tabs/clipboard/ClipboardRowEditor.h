@@ -20,6 +20,10 @@ class ClipboardRowEditor : public QWidget {
   void setRow(const Uuid& id, const QString& textStart, bool cut);
   // The width of the label when the editor is `width` wide.
   static int textWidth(int width) { return width - gap - buttonSize; }
+  // What the label shows of a text start at a label width.
+  static QString shownText(const QString& textStart, bool cut, int labelWidth);
+  // A label set up as the row's own is, to measure a text's height with.
+  static QLabel* makeTextLabel(QWidget* parent);
   QLabel* textLabel() const { return text_; }
   QToolButton* copyButton() const { return copy_; }
   static constexpr int buttonSize = 26;
