@@ -67,7 +67,9 @@ void ClipboardRowEditor::resizeEvent(QResizeEvent* event) {
 
 void ClipboardRowEditor::clip() {
   const QString shown = shownText(textStart_, cut_, textWidth(width()));
-  if (text_->text() != shown) text_->setText(shown);
+  if (text_->text() == shown) return;
+  text_->setText(shown);
+  copy_->setAccessibleDescription(shown);
 }
 
 void ClipboardRowEditor::copy() {

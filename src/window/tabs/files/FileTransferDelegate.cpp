@@ -127,7 +127,9 @@ QWidget* FileTransferDelegate::createEditor(QWidget* parent, const QStyleOptionV
 
 void FileTransferDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   const auto* model = static_cast<const FileTransferListModel*>(index.model());
-  editor->findChild<RevealFileButton*>()->setFile(model->fileAt(index.row()));
+  auto* button = editor->findChild<RevealFileButton*>();
+  button->setFile(model->fileAt(index.row()));
+  button->setAccessibleDescription(index.data(FileTransferListModel::fileNameRole).toString());
 }
 
 void FileTransferDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}

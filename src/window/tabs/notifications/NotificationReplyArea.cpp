@@ -66,6 +66,13 @@ NotificationReplyArea::NotificationReplyArea(SettingsView& view, QWidget* parent
   });
 }
 
+void NotificationReplyArea::setRowDescription(const QString& description) {
+  for (QWidget* control : {static_cast<QWidget*>(reply_), static_cast<QWidget*>(field_), static_cast<QWidget*>(send_),
+                           static_cast<QWidget*>(cancel_)}) {
+    control->setAccessibleDescription(description);
+  }
+}
+
 int NotificationReplyArea::heightFor(bool open) { return open ? openTopPadding + fieldHeight : closedHeight; }
 
 void NotificationReplyArea::setRow(const Uuid& id, std::string replyKey, bool open) {

@@ -22,6 +22,8 @@ class NotificationReplyArea : public QWidget {
   // The row this area belongs to now, and whether its field is open.
   void setRow(const Uuid& id, std::string replyKey, bool open);
   bool isOpen() const { return open_; }
+  // What the row shows, told by a screen reader with each of the area's controls.
+  void setRowDescription(const QString& description);
   static int heightFor(bool open);
 
   QPushButton* replyButton() const { return reply_; }

@@ -144,6 +144,7 @@ void NotificationRowDelegate::setEditorData(QWidget* editor, const QModelIndex& 
   auto* area = static_cast<NotificationReplyArea*>(editor);
   const auto* model = static_cast<const NotificationListModel*>(index.model());
   area->setRow(model->idAt(index.row()), model->replyKeyAt(index.row()), index.data(NotificationListModel::replyingRole).toBool());
+  area->setRowDescription(index.data(Qt::AccessibleTextRole).toString());
 }
 
 // The area writes the window state itself, as its buttons are pressed.

@@ -118,6 +118,13 @@ TEST_F(NotificationsTabTest, RowsShowBadgeHeaderAndTitleAsPlainTextTheCallLogNam
     EXPECT_EQ(readOut[i], expected);
   }
 
+  // Each row's Reply button is named and tells the screen reader which notification it answers.
+  QAccessibleInterface* reply = QAccessible::queryAccessibleInterface(area(1)->replyButton());
+  ASSERT_NE(reply, nullptr);
+  EXPECT_EQ(reply->role(), QAccessible::Button);
+  EXPECT_EQ(reply->text(QAccessible::Name), QStringLiteral("Reply"));
+  EXPECT_EQ(reply->text(QAccessible::Description).toStdString(), readOut[1]);
+
   // A later call log that names the number differently renames the row.
   view->setPhoneCallLog({CallRecord{"0170 1234567", std::string("Anna B."), 1, 0, 1}});
   EXPECT_EQ(role(5, NotificationListModel::titleRole), QStringLiteral("Anna B."));
