@@ -6,6 +6,7 @@
 #include "window/tabs/notifications/NotificationsTab.h"
 #include "window/widgets/EmptyStateView.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -124,6 +125,15 @@ TEST_F(NotificationsTabTest, RowsShowBadgeHeaderAndTitleAsPlainTextTheCallLogNam
   EXPECT_EQ(reply->role(), QAccessible::Button);
   EXPECT_EQ(reply->text(QAccessible::Name), QStringLiteral("Reply"));
   EXPECT_EQ(reply->text(QAccessible::Description).toStdString(), readOut[1]);
+
+  // The keyboard reaches the rows' Reply buttons from the list, top to bottom.
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  tab->list()->setFocus();
+  for (int row = 0; row < 3; ++row) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), area(row)->replyButton()) << row;
+  }
 
   // A later call log that names the number differently renames the row.
   view->setPhoneCallLog({CallRecord{"0170 1234567", std::string("Anna B."), 1, 0, 1}});
