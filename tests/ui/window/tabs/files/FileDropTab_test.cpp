@@ -1,6 +1,7 @@
 #include "ui/window/tabs/DeviceTabFixture.h"
 
 #include "link/files/Base64.h"
+#include "platform/linux/QLocaleFormats.h"
 #include "window/tabs/HistoryHeader.h"
 #include "window/tabs/files/FileDropTab.h"
 #include "window/tabs/files/FileTransferListModel.h"
@@ -8,6 +9,8 @@
 #include "window/tabs/files/TransferProgress.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,7 +248,17 @@ TEST_F(FileDropTabTest, RowsForEachStateOfARecordAndLongNamesWrap) {
   const int shortHeight = tab->list()->visualRect(model()->index(3, 0)).height();
   const int longHeight = tab->list()->visualRect(model()->index(6, 0)).height();
   EXPECT_GT(longHeight, shortHeight + 10);
+
+  // With the desktop's own formats the size is decimal and the time the locale's short one.
+  platform::QLocaleFormats localeFormats;
+  platform::services().formats = &localeFormats;
+  const QString time = QLocale().toString(QDateTime::fromSecsSinceEpoch(1'700'000'000).time(), QLocale::ShortFormat);
+  EXPECT_EQ(role(3, FileTransferListModel::finishedRole).toString(), QStringLiteral("Sent \u2022 2 MB \u2022 ") + time);
+  EXPECT_EQ(role(6, FileTransferListModel::finishedRole).toString(),
+            QStringLiteral("Received \u2022 ") + QLocale().toString(1.5, 'f', 1) + QStringLiteral(" MB \u2022 ") + time);
+  tab->list()->viewport()->update();
   saveScreenshot(QStringLiteral("file-drop-tab.png"));
+  platform::services().formats = &fakes.formats;
 }
 
 }  // namespace
