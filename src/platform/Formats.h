@@ -14,6 +14,10 @@ class Formats {
   virtual std::string shortTime(double secondsSince1970) const = 0;
   virtual std::string shortDateAndTime(double secondsSince1970) const = 0;
   virtual std::string byteCount(std::int64_t bytes) const = 0;
+  // A file's size in decimal units (1000 bytes to the kilobyte), as file managers show it: "1.5 MB".
+  virtual std::string fileByteCount(std::int64_t bytes) const = 0;
+  // The date with an abbreviated month, then the short time: "Dec 19, 2026, 3:13 PM".
+  virtual std::string abbreviatedDateAndShortTime(double secondsSince1970) const = 0;
 };
 
 }  // namespace platform

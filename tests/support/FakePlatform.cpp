@@ -75,6 +75,12 @@ std::string FakeFormats::shortDateAndTime(double secondsSince1970) const {
 
 std::string FakeFormats::byteCount(std::int64_t bytes) const { return std::to_string(bytes) + " bytes"; }
 
+std::string FakeFormats::fileByteCount(std::int64_t bytes) const { return std::to_string(bytes) + " B"; }
+
+std::string FakeFormats::abbreviatedDateAndShortTime(double secondsSince1970) const {
+  return "abbr " + shortDateAndTime(secondsSince1970);
+}
+
 void FakePasteboard::clearContents() {
   std::lock_guard lock(mutex_);
   text_.reset();

@@ -46,6 +46,9 @@ class FakeFormats final : public platform::Formats {
   std::string shortTime(double secondsSince1970) const override;
   std::string shortDateAndTime(double secondsSince1970) const override;
   std::string byteCount(std::int64_t bytes) const override;
+  // "<bytes> B" and "D/M/YYYY HH:MM" with an "abbr " prefix.
+  std::string fileByteCount(std::int64_t bytes) const override;
+  std::string abbreviatedDateAndShortTime(double secondsSince1970) const override;
 
  private:
   const platform::Clock& clock_;

@@ -1,6 +1,7 @@
 #include "link/notifications/NotificationManager.h"
 
 #include "link/UnicodeText.h"
+#include "link/notifications/ReplyKey.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -58,7 +59,7 @@ void NotificationManager::post(const NotifPayload& payload) {
   content.categoryIdentifier = replyCategory;
 
   // The identifier is the reply key that a typed answer is sent back with.
-  const std::string identifier = payload.key ? *payload.key : payload.app + ":" + payload.title + ":" + trimmed;
+  const std::string identifier = replyKey(payload);
   services.notifications->add(identifier, content, [](std::optional<std::string> error) {
     if (error) platform::log("[Notifications] Post error: " + *error);
   });

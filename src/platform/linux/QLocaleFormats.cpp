@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,28 @@ QDateTime localDateTime(double secondsSince1970) {
   double seconds = std::isnan(secondsSince1970) ? 0 : secondsSince1970;
   seconds = std::clamp(seconds, -limit - 62135596800.0, limit);
   return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000.0)).toLocalTime();
+}
+
+// The locale's long date without the weekday and with the month abbreviated: the medium style that
+// QLocale lacks ("dddd, MMMM d, yyyy" becomes "MMM d, yyyy", "dddd d. MMMM yyyy" becomes "d. MMM yyyy").
+QString abbreviatedDateFormat(const QLocale& locale) {
+  QString format = locale.dateFormat(QLocale::LongFormat);
+  static const QRegularExpression weekdayLast(QStringLiteral("[,\\s]*dddd\\s*$"));
+  static const QRegularExpression weekdayInside(QStringLiteral("dddd[,\\s]*"));
+  format.remove(weekdayLast).remove(weekdayInside);
+  format.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+  return format;
+}
+
+// Up to `decimals` fraction digits, trailing zeros dropped: "1.5", "2", "1.25".
+QString trimmedNumber(const QLocale& locale, double value, int decimals) {
+  QString text = locale.toString(value, 'f', decimals);
+  const QString point = locale.decimalPoint();
+  if (decimals > 0 && text.contains(point)) {
+    while (text.endsWith(locale.zeroDigit())) text.chop(locale.zeroDigit().size());
+    if (text.endsWith(point)) text.chop(point.size());
+  }
+  return text;
 }
 
 }  // namespace
@@ -35,6 +58,39 @@ std::string QLocaleFormats::shortDateAndTime(double secondsSince1970) const {
 
 std::string QLocaleFormats::byteCount(std::int64_t bytes) const {
   return QLocale().formattedDataSize(bytes).toStdString();
+}
+
+std::string QLocaleFormats::fileByteCount(std::int64_t bytes) const {
+  const QLocale locale;
+  const double magnitude = std::abs(static_cast<double>(bytes));
+  if (magnitude < 1000) {
+    const QString unit = magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes");
+    return (locale.toString(static_cast<qlonglong>(bytes)) + unit).toStdString();
+  }
+  // Whole kilobytes, one decimal for megabytes, two from gigabytes on.
+  struct Unit {
+    const char* name;
+    int decimals;
+  };
+  constexpr Unit units[] = {{"kB", 0}, {"MB", 1}, {"GB", 2}, {"TB", 2}, {"PB", 2}, {"EB", 2}};
+  double value = static_cast<double>(bytes) / 1000.0;
+  std::size_t unit = 0;
+  // Move up also when rounding would show 1000 of a unit.
+  while (unit + 1 < std::size(units) &&
+         std::abs(std::round(value * std::pow(10, units[unit].decimals)) / std::pow(10, units[unit].decimals)) >= 1000) {
+    value /= 1000.0;
+    ++unit;
+  }
+  return (trimmedNumber(locale, value, units[unit].decimals) + QLatin1Char(' ') + QLatin1String(units[unit].name))
+      .toStdString();
+}
+
+std::string QLocaleFormats::abbreviatedDateAndShortTime(double secondsSince1970) const {
+  const QLocale locale;
+  const QDateTime local = localDateTime(secondsSince1970);
+  return (locale.toString(local.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
+          locale.toString(local.time(), QLocale::ShortFormat))
+      .toStdString();
 }
 
 }  // namespace platform

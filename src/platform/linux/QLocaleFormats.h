@@ -10,6 +10,8 @@ class QLocaleFormats final : public Formats {
   std::string shortTime(double secondsSince1970) const override;
   std::string shortDateAndTime(double secondsSince1970) const override;
   std::string byteCount(std::int64_t bytes) const override;
+  std::string fileByteCount(std::int64_t bytes) const override;
+  std::string abbreviatedDateAndShortTime(double secondsSince1970) const override;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@ constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
     {"delete.left.fill", "edit-clear"},
     {"doc.on.doc", "edit-copy"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"folder", "folder"},
     {"heart.fill", "emblem-favorite"},
     {"mic.fill", "microphone-sensitivity-high"},
     {"mic.slash.fill", "microphone-sensitivity-muted"},
@@ -20,6 +21,7 @@ constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
     {"phone.arrow.up.right", "call-outgoing"},
     {"phone.down.fill", "call-stop"},
     {"phone.fill", "call-start"},
+    {"square.and.arrow.up", "document-send"},
     {"trash", "user-trash"},
 };
 

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+// A list model over rows that carry an `id`, kept in step with a list the store republishes whole. The
+// store only ever puts new records first, drops the oldest off the end, changes a record in place or
+// empties the list; each of these reaches the views as row inserts, row removals and a data change of
+// the changed rows, so a running transfer never resets the list, its scroll position or its selection.
+// Any other reordering is a reset. Main thread.
+template <class Row>
+class RecordListModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  }
+  const std::vector<Row>& rows() const { return rows_; }
+
+ protected:
+  // Whether a row with the same id shows something else now.
+  virtual bool differs(const Row& before, const Row& after) const = 0;
+
+  void replaceRows(std::vector<Row> next) {
+    if (rows_.empty() && next.empty()) return;
+    if (applyAsEdits(next)) return;
+    if (rows_.empty()) {
+      beginInsertRows(QModelIndex(), 0, static_cast<int>(next.size()) - 1);
+      rows_ = std::move(next);
+      endInsertRows();
+    } else if (next.empty()) {
+      beginRemoveRows(QModelIndex(), 0, static_cast<int>(rows_.size()) - 1);
+      rows_.clear();
+      endRemoveRows();
+    } else {
+      beginResetModel();
+      rows_ = std::move(next);
+      endResetModel();
+    }
+  }
+
+ private:
+  // New rows before the old first one, the old ones in their order, perhaps fewer at the end.
+  bool applyAsEdits(std::vector<Row>& next) {
+    if (rows_.empty() || next.empty()) return false;
+    const auto first = std::find_if(next.begin(), next.end(), [&](const Row& row) { return row.id == rows_.front().id; });
+    if (first == next.end()) return false;
+    const auto added = static_cast<std::size_t>(first - next.begin());
+    const std::size_t kept = next.size() - added;
+    if (kept > rows_.size()) return false;
+    for (std::size_t i = 0; i < kept; ++i) {
+      if (!(next[added + i].id == rows_[i].id)) return false;
+    }
+    if (kept < rows_.size()) {
+      beginRemoveRows(QModelIndex(), static_cast<int>(kept), static_cast<int>(rows_.size()) - 1);
+      rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+      endRemoveRows();
+    }
+    if (added > 0) {
+      beginInsertRows(QModelIndex(), 0, static_cast<int>(added) - 1);
+      rows_.insert(rows_.begin(), std::make_move_iterator(next.begin()), std::make_move_iterator(first));
+      endInsertRows();
+    }
+    for (std::size_t i = added; i < next.size(); ++i) {
+      if (!differs(rows_[i], next[i])) continue;
+      rows_[i] = std::move(next[i]);
+      const QModelIndex changed = index(static_cast<int>(i));
+      Q_EMIT dataChanged(changed, changed);
+    }
+    return true;
+  }
+
+  std::vector<Row> rows_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "state/Uuid.h"
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+class SettingsView;
+
+// The live part of a clipboard row: its text as a selectable label of at most ten lines, and the
+// "Copy to Mac Clipboard" button, which puts the record's whole text on the clipboard. Main thread.
+class ClipboardRowEditor : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ClipboardRowEditor(SettingsView& view, QWidget* parent = nullptr);
+
+  // The row's record and the start of its text, of which the label shows what fits in ten lines.
+  void setRow(const Uuid& id, const QString& textStart, bool cut);
+  // The width of the label when the editor is `width` wide.
+  static int textWidth(int width) { return width - gap - buttonSize; }
+  // What the label shows of a text start at a label width.
+  static QString shownText(const QString& textStart, bool cut, int labelWidth);
+  // A label set up as the row's own is, to measure a text's height with.
+  static QLabel* makeTextLabel(QWidget* parent);
+  QLabel* textLabel() const { return text_; }
+  QToolButton* copyButton() const { return copy_; }
+  static constexpr int buttonSize = 26;
+  static constexpr int gap = 12;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void copy();
+  void drawSymbol();
+  void clip();
+
+  SettingsView& view_;
+  Uuid id_{};
+  QString textStart_;
+  bool cut_ = false;
+  QLabel* text_;
+  QToolButton* copy_;
+};

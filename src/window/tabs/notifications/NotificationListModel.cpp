@@ -1,0 +1,78 @@
+#include "window/tabs/notifications/NotificationListModel.h"
+
+#include "link/notifications/ReplyKey.h"
+#include "state/HistoryStore.h"
+#include "window/SettingsView.h"
+#include "window/tabs/notifications/BadgeLetter.h"
+
+NotificationListModel::NotificationListModel(SettingsView& view, QObject* parent)
+    : RecordListModel<NotificationRow>(parent), view_(view), replyingTo_(view.replyingTo()) {
+  QObject::connect(&view_, &SettingsView::replyingToChanged, this, [this] { replyingChanged(); });
+  QObject::connect(&view_, &SettingsView::phoneCallLogChanged, this, [this] {
+    std::vector<NotifPayload> items;
+    items.reserve(rows().size());
+    for (const auto& row : rows()) items.push_back(row.payload);
+    replaceRows(rowsFor(items));
+  });
+}
+
+void NotificationListModel::follow(HistoryStore& store) {
+  subscription_ = store.items.subscribe([this](const std::vector<NotifPayload>& items) { replaceRows(rowsFor(items)); });
+}
+
+std::vector<NotificationRow> NotificationListModel::rowsFor(const std::vector<NotifPayload>& items) const {
+  std::vector<NotificationRow> result;
+  result.reserve(items.size());
+  for (const auto& payload : items) {
+    std::string title = payload.title.empty() ? std::string() : view_.contactName(payload.title, std::nullopt);
+    result.push_back({payload.id, payload, std::move(title), clipped::start(payload.body, 2)});
+  }
+  return result;
+}
+
+std::string NotificationListModel::replyKeyAt(int row) const {
+  return replyKey(rows()[static_cast<std::size_t>(row)].payload);
+}
+
+bool NotificationListModel::differs(const NotificationRow& before, const NotificationRow& after) const {
+  return before.shownTitle != after.shownTitle;
+}
+
+void NotificationListModel::replyingChanged() {
+  const std::optional<Uuid> before = replyingTo_;
+  replyingTo_ = view_.replyingTo();
+  for (int row = 0; row < rowCount(); ++row) {
+    const Uuid& id = idAt(row);
+    if ((before && *before == id) || (replyingTo_ && *replyingTo_ == id)) {
+      const QModelIndex changed = index(row);
+      Q_EMIT dataChanged(changed, changed, {replyingRole});
+    }
+  }
+}
+
+QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const NotificationRow& row = rows()[static_cast<std::size_t>(index.row())];
+  const NotifPayload& payload = row.payload;
+  const auto app = [&] {
+    return payload.app.empty() ? QStringLiteral("Notification") : QString::fromStdString(payload.app);
+  };
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: {
+      // Everything the row shows, for a screen reader and for tests that read the window that way.
+      QStringList parts{app(), QString::fromStdString(payload.formattedTime())};
+      if (!row.shownTitle.empty()) parts.push_back(QString::fromStdString(row.shownTitle));
+      if (!row.body.text.isEmpty()) parts.push_back(row.body.text);
+      return parts.join(QStringLiteral(", "));
+    }
+    case badgeRole: return badgeLetter(payload.app, payload.title);
+    case appRole: return app();
+    case timeRole: return QString::fromStdString(payload.formattedTime());
+    case titleRole: return QString::fromStdString(row.shownTitle);
+    case bodyRole: return row.body.text;
+    case bodyCutRole: return row.body.cut;
+    case replyingRole: return replyingTo_.has_value() && *replyingTo_ == row.id;
+    default: return {};
+  }
+}

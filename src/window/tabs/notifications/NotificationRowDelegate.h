@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QListView;
+class SettingsView;
+
+// Draws a notification row (badge, app and time, title line, two body lines) and keeps its reply
+// area, a row editor, in place below the texts. Main thread.
+class NotificationRowDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  NotificationRowDelegate(SettingsView& view, QListView& list);
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ protected:
+  // The row's own widgets handle their keys: Return in the reply field must not act.
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  SettingsView& view_;
+  QListView& list_;
+};
