@@ -10,10 +10,23 @@ namespace {
 
 // Symbol name, freedesktop icon name. A symbol missing here still has its own SVG.
 constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
+    {"arrow.left", "go-previous"},
+    {"backward.fill", "media-skip-backward"},
+    {"chevron.down", "go-down"},
+    {"chevron.left", "go-previous"},
+    {"chevron.right", "go-next"},
+    {"chevron.up", "go-up"},
+    {"forward.fill", "media-skip-forward"},
+    {"gobackward.5", "media-seek-backward"},
+    {"goforward.5", "media-seek-forward"},
+    {"house.fill", "go-home"},
+    {"magnifyingglass", "edit-find"},
     {"mic.fill", "microphone-sensitivity-high"},
     {"mic.slash.fill", "microphone-sensitivity-muted"},
     {"phone.down.fill", "call-stop"},
     {"phone.fill", "call-start"},
+    {"speaker.wave.1.fill", "audio-volume-low"},
+    {"speaker.wave.3.fill", "audio-volume-high"},
 };
 
 }  // namespace

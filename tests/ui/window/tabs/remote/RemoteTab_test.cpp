@@ -1,0 +1,487 @@
+#include "link/WebSocketServer.h"
+#include "platform/Services.h"
+#include "platform/Workspace.h"
+#include "state/HistoryStore.h"
+#include "support/FakeServices.h"
+#include "support/LoopbackServer.h"
+#include "support/PhoneClient.h"
+#include "support/WebSocketServerProbe.h"
+#include "support/qt/QtWait.h"
+#include "window/SettingsView.h"
+#include "window/tabs/remote/AccessibilityWarningSection.h"
+#include "window/tabs/remote/RemoteButton.h"
+#include "window/tabs/remote/RemoteControlHelp.h"
+#include "window/tabs/remote/RemoteTab.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <boost/json/parse.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingWorkspace final : public platform::Workspace {
+ public:
+  bool openUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  void revealFile(const std::filesystem::path&) override {}
+  bool openNotificationSettings() override { return false; }
+  void setActivationPolicy(ActivationPolicy) override {}
+  ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
+
+  std::vector<std::string> opened;
+};
+
+struct Command {
+  std::string action;
+  std::string command;
+  bool operator==(const Command&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Command& command) {
+  return out << command.action << " " << command.command;
+}
+
+const Command home{"nav_command", "home"};
+
+// The main window at the Remote tab, shown and active, with a test phone connected to the application's
+// own server.
+class RemoteTabWithPhone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::services().workspace = &workspace;
+    server.historyStore = store;
+    server.onStatusChange = [this](const std::string& status) {
+      std::lock_guard lock(mutex);
+      statuses.push_back(status);
+    };
+    ASSERT_TRUE(startServer());
+    ASSERT_TRUE(phone.connect(port)) << phone.lastError();
+    const auto greeting = phone.receive();
+    ASSERT_TRUE(greeting);
+    ASSERT_NE(greeting->find("\"connected\""), std::string::npos) << *greeting;
+  }
+
+  void TearDown() override {
+    view.reset();
+    phone.close();
+    server.stop();
+    WebSocketServerProbe::onQueue(server, [] {});
+    WebSocketServerProbe::onQueue(server, [] {});
+    fakes.mainQueue.drain();
+    server.onStatusChange = nullptr;
+    QCoreApplication::processEvents();
+  }
+
+  bool startServer() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      port = LoopbackServer::freePort();
+      fakes.defaults.setInteger("port", port);
+      fakes.defaults.setStringList("approvedPhones", {"127.0.0.1"});
+      server.start();
+      const std::string listening = "listening on :" + std::to_string(port);
+      bool settled = false;
+      bool listened = false;
+      fakes.mainQueue.drainUntil([&] {
+        std::lock_guard lock(mutex);
+        for (const auto& status : statuses) {
+          if (status == listening) listened = settled = true;
+          if (status.rfind("failed", 0) == 0 || status.rfind("error", 0) == 0) settled = true;
+        }
+        return settled;
+      });
+      if (listened) return true;
+      server.stop();
+    }
+    return false;
+  }
+
+  // Builds the window (reading the trust state as it does at creation) and brings it up at the Remote
+  // tab; whatever the window asks of the phone on appearing is taken off the wire.
+  void openWindow(bool trusted = true, QSize size = {850, 550}) {
+    fakes.accessibility.trusted = trusted;
+    fakes.defaults.setInteger("selectedSettingsTab", SettingsView::remote);
+    view = std::make_unique<SettingsView>();
+    view->setHistory(store);
+    view->resize(size);
+    view->show();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    processEventsUntil([&] {
+      fakes.mainQueue.drain();
+      return false;
+    }, std::chrono::milliseconds(200));
+    while (phone.receive(std::chrono::milliseconds(100))) {
+    }
+  }
+
+  RemoteTab* tab() const { return qobject_cast<RemoteTab*>(view->tabWidget(SettingsView::remote)); }
+
+  QAbstractButton* buttonNamed(const QString& name) const {
+    for (std::size_t index = 0; index < RemoteButton::all().size(); ++index) {
+      if (tab()->button(index)->accessibleName() == name) return tab()->button(index);
+    }
+    return nullptr;
+  }
+
+  // The next message the phone receives, as its action and command.
+  std::optional<Command> next(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    QCoreApplication::processEvents();
+    const auto text = phone.receive(timeout);
+    if (!text) return std::nullopt;
+    const auto json = boost::json::parse(*text).as_object();
+    EXPECT_EQ(json.size(), 2u) << *text;
+    return Command{std::string(json.at("action").as_string()), std::string(json.at("command").as_string())};
+  }
+
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers) { pressIn(view->windowHandle(), key, modifiers); }
+
+  // A key typed into the window as the display delivers it; media keys carry no text.
+  static void pressIn(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (key >= Qt::Key_Back && key < Qt::Key_unknown) {
+      QTest::simulateEvent(window, true, key, modifiers, QString(), false);
+      QTest::simulateEvent(window, false, key, modifiers, QString(), false);
+    } else {
+      QTest::keyClick(window, key, modifiers);
+    }
+  }
+
+  // After keys that must send nothing: a click on Home is the next thing the phone hears.
+  void expectNothingBeforeHome(const std::string& what) {
+    tab()->button(16)->click();
+    EXPECT_EQ(next(), home) << what;
+  }
+
+  FakeServices fakes;
+  RecordingWorkspace workspace;
+  std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>();
+  WebSocketServer& server = WebSocketServer::shared();
+  std::mutex mutex;
+  std::vector<std::string> statuses;
+  std::uint16_t port = 0;
+  PhoneClient phone;
+  std::unique_ptr<SettingsView> view;
+};
+
+TEST_F(RemoteTabWithPhone, EveryButtonSendsItsOwnCommandOnce) {
+  openWindow();
+  struct Row {
+    const char* name;
+    Command sent;
+  };
+  const Row rows[] = {
+      {"Previous", {"media_command", "prev"}},
+      {"Seek Backward", {"media_command", "seek_backward"}},
+      {"Play / Pause", {"media_command", "play_pause"}},
+      {"Seek Forward", {"media_command", "seek_forward"}},
+      {"Next", {"media_command", "next"}},
+      {"Volume Down", {"media_command", "vol_down"}},
+      {"Volume Up", {"media_command", "vol_up"}},
+      {"Up (↑)", {"nav_command", "dpad_up"}},
+      {"Left (←)", {"nav_command", "dpad_left"}},
+      {"Select / Enter (Space or Return)", {"nav_command", "dpad_center"}},
+      {"Right (→)", {"nav_command", "dpad_right"}},
+      {"Down (↓)", {"nav_command", "dpad_down"}},
+      {"Back", {"nav_command", "back"}},
+      {"Enter", {"nav_command", "dpad_center"}},
+      {"Tab →", {"nav_command", "tab_forward"}},
+      {"← Tab", {"nav_command", "tab_backward"}},
+      {"Home", {"nav_command", "home"}},
+      {"Recents", {"nav_command", "recents"}},
+      {"Notifications", {"nav_command", "notifications"}},
+      {"Search", {"nav_command", "search"}},
+      {"App Menu", {"nav_command", "app_menu"}},
+  };
+  ASSERT_EQ(std::size(rows), RemoteButton::all().size());
+  for (const Row& row : rows) {
+    QAbstractButton* button = buttonNamed(QString::fromUtf8(row.name));
+    ASSERT_NE(button, nullptr) << row.name;
+    ASSERT_TRUE(button->isVisible()) << row.name;
+    QTest::mouseClick(button, Qt::LeftButton);
+    // One message per click: a second one would show up as the next row's message.
+    EXPECT_EQ(next(), row.sent) << row.name;
+  }
+  EXPECT_FALSE(next(std::chrono::milliseconds(300))) << "one click sent two messages";
+}
+
+TEST_F(RemoteTabWithPhone, EveryKeySendsItsButtonsCommandOnceAndOthersSendNothing) {
+  openWindow();
+  struct Row {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<Command> sent;
+  };
+  const Command center{"nav_command", "dpad_center"};
+  const Row rows[] = {
+      {"Up", Qt::Key_Up, Qt::NoModifier, Command{"nav_command", "dpad_up"}},
+      {"Left", Qt::Key_Left, Qt::NoModifier, Command{"nav_command", "dpad_left"}},
+      {"Space", Qt::Key_Space, Qt::NoModifier, center},
+      {"Right", Qt::Key_Right, Qt::NoModifier, Command{"nav_command", "dpad_right"}},
+      {"Down", Qt::Key_Down, Qt::NoModifier, Command{"nav_command", "dpad_down"}},
+      {"Escape", Qt::Key_Escape, Qt::NoModifier, Command{"nav_command", "back"}},
+      {"Return", Qt::Key_Return, Qt::NoModifier, center},
+      {"Tab", Qt::Key_Tab, Qt::NoModifier, Command{"nav_command", "tab_forward"}},
+      {"Shift+Tab (Backtab)", Qt::Key_Backtab, Qt::ShiftModifier, Command{"nav_command", "tab_backward"}},
+      {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, home},
+      {"Alt+Tab", Qt::Key_Tab, Qt::AltModifier, Command{"nav_command", "recents"}},
+      {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, Command{"nav_command", "notifications"}},
+      {"Alt+Space", Qt::Key_Space, Qt::AltModifier, Command{"nav_command", "search"}},
+      {"Ctrl+Escape", Qt::Key_Escape, Qt::ControlModifier, Command{"nav_command", "app_menu"}},
+      {"N", Qt::Key_N, Qt::NoModifier, std::nullopt},
+      {"Shift+N", Qt::Key_N, Qt::ShiftModifier, std::nullopt},
+      {"Ctrl+Backspace", Qt::Key_Backspace, Qt::ControlModifier, std::nullopt},
+      {"Backspace", Qt::Key_Backspace, Qt::NoModifier, std::nullopt},
+      {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier, std::nullopt},
+      {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, std::nullopt},
+      {"Play media key", Qt::Key_MediaPlay, Qt::NoModifier, std::nullopt},
+      {"Toggle media key", Qt::Key_MediaTogglePlayPause, Qt::NoModifier, std::nullopt},
+      {"Previous media key", Qt::Key_MediaPrevious, Qt::NoModifier, std::nullopt},
+      {"Next media key", Qt::Key_MediaNext, Qt::NoModifier, std::nullopt},
+      {"Volume Up key", Qt::Key_VolumeUp, Qt::NoModifier, std::nullopt},
+      {"Volume Down key", Qt::Key_VolumeDown, Qt::NoModifier, std::nullopt},
+  };
+  QWidget* const focused = QApplication::focusWidget();
+  for (const Row& row : rows) {
+    press(row.key, row.modifiers);
+    if (row.sent) {
+      EXPECT_EQ(next(), *row.sent) << row.what;
+    } else {
+      expectNothingBeforeHome(row.what);
+    }
+  }
+  EXPECT_FALSE(next(std::chrono::milliseconds(300))) << "one key sent two messages";
+
+  // Tab and Shift+Tab were taken as commands, not as focus moves.
+  EXPECT_EQ(QApplication::focusWidget(), focused);
+}
+
+TEST_F(RemoteTabWithPhone, AFocusedButtonAndItsKeyNeverBothFireNorDoesAHeldKeyRepeat) {
+  openWindow();
+  const Command center{"nav_command", "dpad_center"};
+  struct Row {
+    const char* focused;
+    Qt::Key key;
+    Command sent;
+  };
+  const Row rows[] = {
+      {"Select / Enter (Space or Return)", Qt::Key_Space, center},
+      {"Enter", Qt::Key_Return, center},
+      {"Back", Qt::Key_Space, center},
+      {"Back", Qt::Key_Return, center},
+      {"Home", Qt::Key_Space, center},
+  };
+  for (const Row& row : rows) {
+    QAbstractButton* button = buttonNamed(QString::fromUtf8(row.focused));
+    ASSERT_NE(button, nullptr) << row.focused;
+    button->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(button->hasFocus()) << row.focused;
+    press(row.key, Qt::NoModifier);
+    EXPECT_EQ(next(), row.sent) << row.focused;
+  }
+
+  // A held key: one press, then the keyboard's repeats, then the release.
+  QWindow* window = view->windowHandle();
+  QTest::simulateEvent(window, true, Qt::Key_Up, Qt::NoModifier, QString(), false);
+  for (int repeat = 0; repeat < 5; ++repeat) {
+    QTest::simulateEvent(window, false, Qt::Key_Up, Qt::NoModifier, QString(), true);
+    QTest::simulateEvent(window, true, Qt::Key_Up, Qt::NoModifier, QString(), true);
+  }
+  QTest::simulateEvent(window, false, Qt::Key_Up, Qt::NoModifier, QString(), false);
+  EXPECT_EQ(next(), (Command{"nav_command", "dpad_up"}));
+  expectNothingBeforeHome("held Up");
+}
+
+TEST_F(RemoteTabWithPhone, KeysDoNothingWhileAnotherTabIsShownOrAnotherWindowIsActive) {
+  openWindow();
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+      {Qt::Key_Up, Qt::NoModifier},        {Qt::Key_Left, Qt::NoModifier},      {Qt::Key_Space, Qt::NoModifier},
+      {Qt::Key_Right, Qt::NoModifier},     {Qt::Key_Down, Qt::NoModifier},      {Qt::Key_Escape, Qt::NoModifier},
+      {Qt::Key_Return, Qt::NoModifier},    {Qt::Key_Tab, Qt::NoModifier},       {Qt::Key_Backtab, Qt::ShiftModifier},
+      {Qt::Key_Return, Qt::ControlModifier}, {Qt::Key_Tab, Qt::AltModifier},    {Qt::Key_N, Qt::ControlModifier},
+      {Qt::Key_Space, Qt::AltModifier},    {Qt::Key_Escape, Qt::ControlModifier},
+  };
+  for (const auto tabShown : {SettingsView::settings, SettingsView::call, SettingsView::sms}) {
+    view->setSelectedTab(tabShown);
+    ASSERT_FALSE(tab()->isVisible());
+    for (const auto& [key, modifiers] : keys) press(key, modifiers);
+    expectNothingBeforeHome(std::string("with the tab shown: ") + SettingsView::tabTitle(tabShown));
+  }
+
+  // Back at the Remote tab, the keys work again.
+  view->setSelectedTab(SettingsView::remote);
+  press(Qt::Key_Up, Qt::NoModifier);
+  EXPECT_EQ(next(), (Command{"nav_command", "dpad_up"}));
+
+  // Another window of the application in front: its keys are its own.
+  QWidget other;
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  for (const auto& [key, modifiers] : keys) pressIn(other.windowHandle(), key, modifiers);
+  expectNothingBeforeHome("with another window active");
+}
+
+// Texts a screen reader finds in the tab over the accessibility tree.
+void collectTexts(QAccessibleInterface* node, QStringList& names, int depth = 0) {
+  if (node == nullptr || depth > 30) return;
+  if (!node->state().invisible) {
+    names << node->text(QAccessible::Name);
+    for (int index = 0; index < node->childCount(); ++index) collectTexts(node->child(index), names, depth + 1);
+  }
+}
+
+TEST_F(RemoteTabWithPhone, EveryTextAndEveryButtonIsReachableOverTheAccessibilityTree) {
+  openWindow(false);
+  QStringList names;
+  collectTexts(QAccessible::queryAccessibleInterface(tab()), names);
+  QStringList expected;
+  for (const RemoteButton& spec : RemoteButton::all()) expected << QString::fromUtf8(spec.accessibleName());
+  for (const char* text :
+       {"Accessibility Access Required", "Open System Settings", "Refresh Status", "Control Android Device", "Media",
+        "Volume", "Navigation", "D-Pad", "Core", "System", "Keyboard Shortcuts", "↑ ↓ ← →", "D-Pad directional",
+        "Tab / ⇧Tab", "Focus next / previous", "⌃Esc", "App menu / options"}) {
+    expected << QString::fromUtf8(text);
+  }
+  for (const QString& text : expected) EXPECT_TRUE(names.contains(text)) << text.toStdString();
+  // Every symbol-only button says what it is.
+  for (std::size_t index = 0; index < RemoteButton::all().size(); ++index) {
+    EXPECT_FALSE(tab()->button(index)->accessibleName().isEmpty()) << index;
+  }
+}
+
+TEST_F(RemoteTabWithPhone, TooltipsAndTitlesAreTheFixedTexts) {
+  openWindow();
+  const char* tooltips[] = {
+      "", "", "", "", "", "", "", "Up (↑)", "Left (←)", "Select / Enter (Space or Return)", "Right (→)", "Down (↓)",
+      "Back (Esc or ⌘⌫)", "Enter / Tap (Return)", "Focus Next (Tab)", "Focus Prev (⇧Tab)", "Home Screen (⌘Return)",
+      "Recents (⌥Tab)", "Notifications (⌘N)", "Global Search (⌥Space)", "App Menu (⌃Esc)",
+  };
+  const char* titles[] = {"", "", "", "", "", "", "", "", "", "", "", "", "Back", "Enter", "Tab →", "← Tab",
+                          "Home", "Recents", "Notifications", "Search", "App Menu"};
+  for (std::size_t index = 0; index < RemoteButton::all().size(); ++index) {
+    EXPECT_EQ(tab()->button(index)->toolTip(), QString::fromUtf8(tooltips[index])) << index;
+    EXPECT_EQ(tab()->button(index)->text(), QString::fromUtf8(titles[index])) << index;
+    EXPECT_FALSE(tab()->button(index)->icon().isNull()) << index;
+  }
+  // The titled buttons are laid out at least 130 wide, and the Core and System columns line up.
+  for (std::size_t index = 12; index < 21; ++index) EXPECT_GE(tab()->button(index)->width(), 130) << index;
+}
+
+// The first shown child of the tab's stack, by its object name.
+QString firstCard(RemoteTab* tab) {
+  auto* content = tab->findChild<QWidget*>(QStringLiteral("remote.content"));
+  auto* stack = qobject_cast<QVBoxLayout*>(content->layout());
+  for (int index = 0; index < stack->count(); ++index) {
+    QWidget* widget = stack->itemAt(index)->widget();
+    if (widget != nullptr && widget->isVisibleTo(tab)) return widget->objectName();
+  }
+  return {};
+}
+
+TEST_F(RemoteTabWithPhone, TheWarningCardLeadsWhileUntrustedAndRefreshReadsTrustWithoutPrompting) {
+  openWindow(false);
+  AccessibilityWarningSection* card = tab()->accessibilityWarningSection();
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(firstCard(tab()), QStringLiteral("remote.accessibilityWarning"));
+  // The card spans the stack's width; the other cards are as wide as their content.
+  EXPECT_GT(card->width(), tab()->findChild<QWidget*>(QStringLiteral("remote.card.Keyboard Shortcuts"))->width());
+
+  // Still untrusted: the card stays, and the buttons below still send.
+  QTest::mouseClick(card->refreshButton(), Qt::LeftButton);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_FALSE(view->isAccessibilityEnabled());
+  QTest::mouseClick(buttonNamed(QStringLiteral("Play / Pause")), Qt::LeftButton);
+  EXPECT_EQ(next(), (Command{"media_command", "play_pause"}));
+
+  fakes.accessibility.trusted = true;
+  QTest::mouseClick(card->refreshButton(), Qt::LeftButton);
+  EXPECT_TRUE(view->isAccessibilityEnabled());
+  EXPECT_FALSE(card->isVisible());
+  EXPECT_EQ(firstCard(tab()), QStringLiteral("remote.card.Control Android Device"));
+
+  // Lost again and found again by the window's own re-reads: the card follows the state.
+  view->setAccessibilityEnabled(false);
+  EXPECT_TRUE(card->isVisible());
+  view->setAccessibilityEnabled(true);
+  EXPECT_FALSE(card->isVisible());
+  EXPECT_EQ(fakes.accessibility.prompts.load(), 0);
+}
+
+TEST_F(RemoteTabWithPhone, OpenSystemSettingsOpensTheReadmesRemoteControlSectionWithoutPrompting) {
+  openWindow(false);
+  AccessibilityWarningSection* card = tab()->accessibilityWarningSection();
+  QTest::mouseClick(card->openSettingsButton(), Qt::LeftButton);
+  ASSERT_EQ(workspace.opened.size(), 1u);
+  const QUrl opened(QString::fromStdString(workspace.opened.front()));
+  EXPECT_TRUE(opened.isLocalFile());
+  EXPECT_EQ(opened.fragment(), QStringLiteral("remote-control"));
+  // The test runs from a build folder inside the source tree: the README there, which has that anchor.
+  QFile readme(opened.toLocalFile());
+  ASSERT_TRUE(readme.open(QIODevice::ReadOnly)) << workspace.opened.front();
+  EXPECT_EQ(QDir(QString::fromLocal8Bit(std::getenv("TESSARO_SOURCE_DIR"))).canonicalPath() + "/README.md",
+            opened.toLocalFile());
+  EXPECT_TRUE(readme.readAll().contains("<a id=\"remote-control\"></a>\n## Remote control"));
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(fakes.accessibility.prompts.load(), 0);
+}
+
+TEST_F(RemoteTabWithPhone, AWindowBuiltWhileTrustedHasNoCard) {
+  openWindow(true);
+  EXPECT_FALSE(tab()->accessibilityWarningSection()->isVisible());
+  EXPECT_EQ(firstCard(tab()), QStringLiteral("remote.card.Control Android Device"));
+  EXPECT_EQ(fakes.accessibility.prompts.load(), 0);
+}
+
+TEST_F(RemoteTabWithPhone, InTheNarrowestWindowTheWarningWrapsInsteadOfBeingCut) {
+  openWindow(false, {800, 500});
+  auto* description = tab()->findChild<QLabel*>(QStringLiteral("remote.accessibilityWarning.description"));
+  ASSERT_NE(description, nullptr);
+  EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+  EXPECT_GT(description->height(), description->fontMetrics().height() * 3 / 2);
+  EXPECT_LE(description->geometry().right(), tab()->accessibilityWarningSection()->width());
+}
+
+QString screenshotPath(const QString& name) {
+  const char* build = std::getenv("TESSARO_BUILD_DIR");
+  const QString folder = QString::fromLocal8Bit(build != nullptr ? build : ".") + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  return folder + QLatin1Char('/') + name;
+}
+
+TEST_F(RemoteTabWithPhone, Screenshots) {
+  for (const bool trusted : {false, true}) {
+    openWindow(trusted);
+    // Tall enough to show the whole tab without scrolling.
+    view->resize(850, 1000);
+    processEventsUntil([] { return false; }, std::chrono::milliseconds(100));
+    const QString name = trusted ? QStringLiteral("remote-tab.png") : QStringLiteral("remote-tab-accessibility-warning.png");
+    EXPECT_TRUE(view->grab().save(screenshotPath(name), "PNG")) << name.toStdString();
+  }
+  openWindow(false, {800, 500});
+  EXPECT_TRUE(view->grab().save(screenshotPath(QStringLiteral("remote-tab-narrow.png")), "PNG"));
+}
+
+}  // namespace
