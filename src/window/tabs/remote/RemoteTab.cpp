@@ -43,7 +43,11 @@ RemoteTab::RemoteTab(SettingsView& view, QWidget* parent) : QWidget(parent), vie
   for (std::size_t index = 0; index < table.size(); ++index) {
     const RemoteButton& spec = table[index];
     if (!spec.hasKey()) continue;
-    auto* shortcut = new QShortcut(QKeySequence(spec.key), this);
+    auto* shortcut = new QShortcut(this);
+    QList<QKeySequence> keys{QKeySequence(spec.key)};
+    // X reports Shift+Tab as ISO_Left_Tab, which Qt's keymap matches as Backtab with the Shift consumed.
+    if (spec.key == QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)) keys << QKeySequence(Qt::Key_Backtab);
+    shortcut->setKeys(keys);
     shortcut->setContext(Qt::WindowShortcut);
     shortcut->setAutoRepeat(false);
     shortcut->setEnabled(false);

@@ -22,6 +22,7 @@ namespace {
 constexpr int largeSymbol = 20;    // the large control size
 constexpr int regularSymbol = 16;  // the regular control size
 constexpr int bezel = 8;           // what a bordered button adds around its label
+constexpr int defaultSpacing = 8;
 
 QLabel* plainText(const QString& content, const QFont& font, QWidget* parent) {
   auto* label = new QLabel(content, parent);
@@ -130,9 +131,12 @@ QWidget* RemoteTab::controlCard() {
   row->setContentsMargins(padded());
   row->setSpacing(20);
 
+  // Nested layouts would take the row's spacing; these columns use the default one.
   auto* media = new QVBoxLayout;
+  media->setSpacing(defaultSpacing);
   media->addWidget(caption(QStringLiteral("Media"), body), 0, Qt::AlignHCenter);
   auto* mediaButtons = new QHBoxLayout;
+  mediaButtons->setSpacing(defaultSpacing);
   for (std::size_t index = 0; index < 5; ++index) {
     QAbstractButton* button = tableButton(index, body);
     button->setMinimumSize(largeSymbol + 2 * bezel + 4, largeSymbol + 2 * bezel);
@@ -143,8 +147,10 @@ QWidget* RemoteTab::controlCard() {
   row->addWidget(divider(50, body), 0, Qt::AlignVCenter);
 
   auto* volume = new QVBoxLayout;
+  volume->setSpacing(defaultSpacing);
   volume->addWidget(caption(QStringLiteral("Volume"), body), 0, Qt::AlignHCenter);
   auto* volumeButtons = new QHBoxLayout;
+  volumeButtons->setSpacing(defaultSpacing);
   for (std::size_t index = 5; index < 7; ++index) volumeButtons->addWidget(tableButton(index, body));
   volume->addLayout(volumeButtons);
   row->addLayout(volume);

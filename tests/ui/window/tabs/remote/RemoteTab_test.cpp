@@ -13,6 +13,8 @@
 #include "window/tabs/remote/RemoteControlHelp.h"
 #include "window/tabs/remote/RemoteTab.h"
 
+#include "XTestKeyboard.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
@@ -275,6 +277,52 @@ TEST_F(RemoteTabWithPhone, EveryKeySendsItsButtonsCommandOnceAndOthersSendNothin
 
   // Tab and Shift+Tab were taken as commands, not as focus moves.
   EXPECT_EQ(QApplication::focusWidget(), focused);
+}
+
+TEST_F(RemoteTabWithPhone, KeysTypedOnTheXServerPressTheirButtons) {
+  openWindow();
+  XTestKeyboard keyboard;
+  ASSERT_TRUE(keyboard.isOpen());
+  // The message the typed key sent, once Qt has read it from the X server.
+  auto heard = [&]() -> std::optional<Command> {
+    processEventsUntil([&] { return phone.pendingMessages() > 0; }, std::chrono::seconds(5));
+    return next(std::chrono::milliseconds(100));
+  };
+  struct Row {
+    const char* what;
+    std::vector<std::string> modifiers;
+    std::string key;
+    std::optional<Command> sent;
+  };
+  const Command center{"nav_command", "dpad_center"};
+  const Row rows[] = {
+      {"Tab", {}, "Tab", Command{"nav_command", "tab_forward"}},
+      {"Shift+Tab", {"Shift_L"}, "Tab", Command{"nav_command", "tab_backward"}},
+      {"Alt+Tab", {"Alt_L"}, "Tab", Command{"nav_command", "recents"}},
+      {"Space", {}, "space", center},
+      {"Alt+Space", {"Alt_L"}, "space", Command{"nav_command", "search"}},
+      {"Return", {}, "Return", center},
+      {"Ctrl+Return", {"Control_L"}, "Return", home},
+      {"Escape", {}, "Escape", Command{"nav_command", "back"}},
+      {"Ctrl+Escape", {"Control_L"}, "Escape", Command{"nav_command", "app_menu"}},
+      {"Ctrl+N", {"Control_L"}, "n", Command{"nav_command", "notifications"}},
+      {"Right", {}, "Right", Command{"nav_command", "dpad_right"}},
+      {"N", {}, "n", std::nullopt},
+      {"Ctrl+Backspace", {"Control_L"}, "BackSpace", std::nullopt},
+      {"Shift+Space", {"Shift_L"}, "space", std::nullopt},
+      {"Shift+Return", {"Shift_L"}, "Return", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    ASSERT_TRUE(keyboard.type(row.modifiers, row.key)) << row.what;
+    if (row.sent) {
+      EXPECT_EQ(heard(), *row.sent) << row.what;
+      continue;
+    }
+    // Up comes next on the wire unless the key sent something.
+    ASSERT_TRUE(keyboard.type({}, "Up"));
+    EXPECT_EQ(heard(), (Command{"nav_command", "dpad_up"})) << row.what;
+  }
+  EXPECT_FALSE(next(std::chrono::milliseconds(300))) << "one key sent two messages";
 }
 
 TEST_F(RemoteTabWithPhone, AFocusedButtonAndItsKeyNeverBothFireNorDoesAHeldKeyRepeat) {
