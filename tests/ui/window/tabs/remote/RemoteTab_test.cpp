@@ -225,6 +225,13 @@ TEST_F(RemoteTabWithPhone, EveryButtonSendsItsOwnCommandOnce) {
     EXPECT_EQ(next(), row.sent) << row.name;
   }
   EXPECT_FALSE(next(std::chrono::milliseconds(300))) << "one click sent two messages";
+
+  // The shortcut list only shows keys: clicking its rows sends nothing.
+  auto* shortcuts = tab()->findChild<QWidget*>(QStringLiteral("remote.card.Keyboard Shortcuts"));
+  const auto labels = shortcuts->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 21);  // the title and ten rows of two
+  for (QLabel* label : labels) QTest::mouseClick(label, Qt::LeftButton);
+  expectNothingBeforeHome("clicks on the shortcut list");
 }
 
 TEST_F(RemoteTabWithPhone, EveryKeySendsItsButtonsCommandOnceAndOthersSendNothing) {
