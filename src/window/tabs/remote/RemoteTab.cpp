@@ -24,16 +24,16 @@ RemoteTab::RemoteTab(SettingsView& view, QWidget* parent) : QWidget(parent), vie
 
   auto* content = new QWidget(scroll);
   content->setObjectName(QStringLiteral("remote.content"));
-  stack_ = new QVBoxLayout(content);
-  stack_->setSpacing(25);
-  stack_->setContentsMargins(30, 30, 30, 30);
+  auto* stack = new QVBoxLayout(content);
+  stack->setSpacing(25);
+  stack->setContentsMargins(30, 30, 30, 30);
 
   warning_ = new AccessibilityWarningSection(view_, content);
-  stack_->addWidget(warning_);
-  stack_->addWidget(controlCard(), 0, Qt::AlignHCenter);
-  stack_->addWidget(navigationCard(), 0, Qt::AlignHCenter);
-  stack_->addWidget(shortcutsCard(), 0, Qt::AlignHCenter);
-  stack_->addStretch(1);
+  stack->addWidget(warning_);
+  stack->addWidget(controlCard(), 0, Qt::AlignHCenter);
+  stack->addWidget(navigationCard(), 0, Qt::AlignHCenter);
+  stack->addWidget(shortcutsCard(), 0, Qt::AlignHCenter);
+  stack->addStretch(1);
   scroll->setWidget(content);
 
   // Window context: the keys reach these shortcuts from any widget of the main window, and only while

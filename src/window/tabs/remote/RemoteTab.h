@@ -11,7 +11,6 @@ class AccessibilityWarningSection;
 class QAbstractButton;
 class QGridLayout;
 class QShortcut;
-class QVBoxLayout;
 struct RemoteButton;
 class SettingsView;
 
@@ -53,7 +52,6 @@ class RemoteTab : public QWidget {
   void tintSymbols();
 
   SettingsView& view_;
-  QVBoxLayout* stack_ = nullptr;
   AccessibilityWarningSection* warning_ = nullptr;
   // Each table button with the size its symbol is drawn at.
   std::vector<std::pair<QAbstractButton*, int>> buttons_;

@@ -22,8 +22,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -271,6 +273,15 @@ TEST_F(RemoteTabWithPhone, EveryKeySendsItsButtonsCommandOnceAndOthersSendNothin
       {"Volume Up key", Qt::Key_VolumeUp, Qt::NoModifier, std::nullopt},
       {"Volume Down key", Qt::Key_VolumeDown, Qt::NoModifier, std::nullopt},
   };
+  // The keys reach the tab from anywhere in the window, also from a list that has the focus, as the
+  // sidebar may.
+  QStringListModel rowsModel({QStringLiteral("Call"), QStringLiteral("SMS"), QStringLiteral("Remote")});
+  QListView list(view.get());
+  list.setModel(&rowsModel);
+  list.setCurrentIndex(rowsModel.index(1));
+  list.show();
+  list.setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(processEventsUntil([&] { return list.hasFocus(); }));
   QWidget* const focused = QApplication::focusWidget();
   for (const Row& row : rows) {
     press(row.key, row.modifiers);
@@ -284,6 +295,7 @@ TEST_F(RemoteTabWithPhone, EveryKeySendsItsButtonsCommandOnceAndOthersSendNothin
 
   // Tab and Shift+Tab were taken as commands, not as focus moves.
   EXPECT_EQ(QApplication::focusWidget(), focused);
+  EXPECT_EQ(list.currentIndex().row(), 1);
 }
 
 TEST_F(RemoteTabWithPhone, KeysTypedOnTheXServerPressTheirButtons) {
