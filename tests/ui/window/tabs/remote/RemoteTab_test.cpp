@@ -159,7 +159,18 @@ class RemoteTabWithPhone : public ::testing::Test {
     return Command{std::string(json.at("action").as_string()), std::string(json.at("command").as_string())};
   }
 
-  void press(Qt::Key key, Qt::KeyboardModifiers modifiers) { pressIn(view->windowHandle(), key, modifiers); }
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    ensureActive();
+    pressIn(view->windowHandle(), key, modifiers);
+  }
+
+  // Keys go to the active window only. Tests of other engineers' widgets on the shared display may map
+  // a window of their own and take the focus for a moment; the main window takes it back here.
+  void ensureActive() {
+    if (view->isActiveWindow()) return;
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  }
 
   // A key typed into the window as the display delivers it; media keys carry no text.
   static void pressIn(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -280,6 +291,7 @@ TEST_F(RemoteTabWithPhone, EveryKeySendsItsButtonsCommandOnceAndOthersSendNothin
   list.setModel(&rowsModel);
   list.setCurrentIndex(rowsModel.index(1));
   list.show();
+  ensureActive();
   list.setFocus(Qt::OtherFocusReason);
   ASSERT_TRUE(processEventsUntil([&] { return list.hasFocus(); }));
   QWidget* const focused = QApplication::focusWidget();
@@ -332,12 +344,14 @@ TEST_F(RemoteTabWithPhone, KeysTypedOnTheXServerPressTheirButtons) {
       {"Shift+Return", {"Shift_L"}, "Return", std::nullopt},
   };
   for (const Row& row : rows) {
+    ensureActive();
     ASSERT_TRUE(keyboard.type(row.modifiers, row.key)) << row.what;
     if (row.sent) {
       EXPECT_EQ(heard(), *row.sent) << row.what;
       continue;
     }
     // Up comes next on the wire unless the key sent something.
+    ensureActive();
     ASSERT_TRUE(keyboard.type({}, "Up"));
     EXPECT_EQ(heard(), (Command{"nav_command", "dpad_up"})) << row.what;
   }
@@ -362,6 +376,7 @@ TEST_F(RemoteTabWithPhone, AFocusedButtonAndItsKeyNeverBothFireNorDoesAHeldKeyRe
   for (const Row& row : rows) {
     QAbstractButton* button = buttonNamed(QString::fromUtf8(row.focused));
     ASSERT_NE(button, nullptr) << row.focused;
+    ensureActive();
     button->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(button->hasFocus()) << row.focused;
     press(row.key, Qt::NoModifier);
@@ -369,6 +384,7 @@ TEST_F(RemoteTabWithPhone, AFocusedButtonAndItsKeyNeverBothFireNorDoesAHeldKeyRe
   }
 
   // A held key: one press, then the keyboard's repeats, then the release.
+  ensureActive();
   QWindow* window = view->windowHandle();
   QTest::simulateEvent(window, true, Qt::Key_Up, Qt::NoModifier, QString(), false);
   for (int repeat = 0; repeat < 5; ++repeat) {
