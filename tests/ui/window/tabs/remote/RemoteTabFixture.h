@@ -127,8 +127,8 @@ class RemoteTabWithPhone : public ::testing::Test {
     view->setHistory(store);
     view->resize(size);
     view->show();
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ensureActive();
     processEventsUntil([&] {
       fakes.mainQueue.drain();
       return false;
@@ -164,9 +164,11 @@ class RemoteTabWithPhone : public ::testing::Test {
   // Keys go to the active window only. Tests of other engineers' widgets on the shared display may map
   // a window of their own and take the focus for a moment; the main window takes it back here.
   void ensureActive() {
-    if (view->isActiveWindow()) return;
-    view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    for (int attempt = 0; attempt < 5 && !view->isActiveWindow(); ++attempt) {
+      view->activateWindow();
+      if (QTest::qWaitForWindowActive(view.get(), 1000)) break;
+    }
+    ASSERT_TRUE(view->isActiveWindow());
   }
 
   // A key typed into the window as the display delivers it; media keys carry no text.
