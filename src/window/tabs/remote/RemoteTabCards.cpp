@@ -1,0 +1,243 @@
+// The three cards of the Remote tab and their buttons.
+#include "window/tabs/remote/RemoteButton.h"
+#include "window/tabs/remote/RemoteTab.h"
+#include "window/tabs/remote/RoundedPanel.h"
+#include "window/widgets/SystemColors.h"
+#include "window/widgets/TextStyle.h"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cassert>
+#include <utility>
+
+namespace {
+
+constexpr int largeSymbol = 20;    // the large control size
+constexpr int regularSymbol = 16;  // the regular control size
+constexpr int bezel = 8;           // what a bordered button adds around its label
+constexpr int defaultSpacing = 8;
+
+QLabel* plainText(const QString& content, const QFont& font, QWidget* parent) {
+  auto* label = new QLabel(content, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(font);
+  return label;
+}
+
+QLabel* secondaryText(const QString& content, const QFont& font, QWidget* parent) {
+  auto* label = plainText(content, font, parent);
+  QPalette secondary = label->palette();
+  secondary.setColor(QPalette::WindowText, SystemColors::secondaryLabel(parent->palette()));
+  label->setPalette(secondary);
+  return label;
+}
+
+QLabel* caption(const QString& content, QWidget* parent) {
+  return secondaryText(content, textStyleFont(TextStyle::caption), parent);
+}
+
+QWidget* divider(int height, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::VLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setFixedHeight(height);
+  return line;
+}
+
+RoundedPanel* panel(QWidget* parent) {
+  auto* card = new RoundedPanel([](const QPalette& palette) { return SystemColors::controlBackground(palette); },
+                                parent);
+  return card;
+}
+
+QMargins padded() {
+  return {RoundedPanel::padding, RoundedPanel::padding, RoundedPanel::padding, RoundedPanel::padding};
+}
+
+// A card whose headline title stands above its panel.
+QWidget* titledCard(const QString& title, RoundedPanel*& body, QWidget* parent) {
+  auto* card = new QWidget(parent);
+  card->setObjectName(QStringLiteral("remote.card.") + title);
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(15);
+  column->addWidget(plainText(title, textStyleFont(TextStyle::headline), card), 0, Qt::AlignLeft);
+  body = panel(card);
+  column->addWidget(body, 0, Qt::AlignLeft);
+  return card;
+}
+
+QFont monospacedCaption() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPixelSize(textStyleFont(TextStyle::caption).pixelSize());
+  return font;
+}
+
+}  // namespace
+
+QAbstractButton* RemoteTab::symbolButton(const RemoteButton& spec, int iconSize, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  button->setIconSize(QSize(iconSize, iconSize));
+  button->setAccessibleName(QString::fromUtf8(spec.accessibleName()));
+  if (*spec.help != '\0') button->setToolTip(QString::fromUtf8(spec.help));
+  connect(button, &QToolButton::clicked, this, [&spec] { spec.send(); });
+  return button;
+}
+
+QAbstractButton* RemoteTab::navButton(const QString& title, const QString& icon, const QString& help,
+                                      std::function<void()> action) {
+  auto* button = new QToolButton(this);
+  button->setObjectName(QStringLiteral("remote.nav.") + icon);
+  button->setText(title);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setIconSize(QSize(regularSymbol, regularSymbol));
+  button->setMinimumWidth(130 + bezel);
+  button->setToolTip(help);
+  button->setAccessibleName(title);
+  button->setAccessibleDescription(help);
+  connect(button, &QToolButton::clicked, this, std::move(action));
+  return button;
+}
+
+QAbstractButton* RemoteTab::tableButton(std::size_t index, QWidget* parent) {
+  // Built in table order, so that button(index) is row `index`.
+  assert(buttons_.size() == index);
+  const RemoteButton& spec = RemoteButton::all().at(index);
+  QAbstractButton* button = nullptr;
+  int iconSize = regularSymbol;
+  if (*spec.title != '\0') {
+    button = navButton(QString::fromUtf8(spec.title), QString::fromUtf8(spec.symbol), QString::fromUtf8(spec.help),
+                       [&spec] { spec.send(); });
+  } else {
+    iconSize = index < 5 ? largeSymbol : regularSymbol;  // the media row is at the large size
+    button = symbolButton(spec, iconSize, parent);
+  }
+  buttons_.emplace_back(button, iconSize);
+  return button;
+}
+
+QWidget* RemoteTab::controlCard() {
+  RoundedPanel* body = nullptr;
+  QWidget* card = titledCard(QStringLiteral("Control Android Device"), body, this);
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(padded());
+  row->setSpacing(20);
+
+  // Nested layouts would take the row's spacing; these columns use the default one.
+  auto* media = new QVBoxLayout;
+  media->setSpacing(defaultSpacing);
+  media->addWidget(caption(QStringLiteral("Media"), body), 0, Qt::AlignHCenter);
+  auto* mediaButtons = new QHBoxLayout;
+  mediaButtons->setSpacing(defaultSpacing);
+  for (std::size_t index = 0; index < 5; ++index) {
+    QAbstractButton* button = tableButton(index, body);
+    button->setMinimumSize(largeSymbol + 2 * bezel + 4, largeSymbol + 2 * bezel);
+    mediaButtons->addWidget(button);
+  }
+  media->addLayout(mediaButtons);
+  row->addLayout(media);
+  row->addWidget(divider(50, body), 0, Qt::AlignVCenter);
+
+  auto* volume = new QVBoxLayout;
+  volume->setSpacing(defaultSpacing);
+  volume->addWidget(caption(QStringLiteral("Volume"), body), 0, Qt::AlignHCenter);
+  auto* volumeButtons = new QHBoxLayout;
+  volumeButtons->setSpacing(defaultSpacing);
+  for (std::size_t index = 5; index < 7; ++index) volumeButtons->addWidget(tableButton(index, body));
+  volume->addLayout(volumeButtons);
+  row->addLayout(volume);
+  return card;
+}
+
+QWidget* RemoteTab::navigationCard() {
+  RoundedPanel* body = nullptr;
+  QWidget* card = titledCard(QStringLiteral("Navigation"), body, this);
+  auto* row = new QHBoxLayout(body);
+  row->setContentsMargins(padded());
+  row->setSpacing(30);
+  row->setAlignment(Qt::AlignTop);
+
+  // The D-pad: each symbol in a fixed frame, the cross 4 apart.
+  auto framed = [&](std::size_t index, QSize frame) {
+    QAbstractButton* button = tableButton(index, body);
+    button->setFixedSize(frame + QSize(bezel, bezel));
+    return button;
+  };
+  auto* dpad = new QVBoxLayout;
+  dpad->setSpacing(0);
+  dpad->addWidget(caption(QStringLiteral("D-Pad"), body), 0, Qt::AlignHCenter);
+  dpad->addSpacing(6);
+  auto* cross = new QVBoxLayout;
+  cross->setSpacing(4);
+  cross->addWidget(framed(7, {44, 36}), 0, Qt::AlignHCenter);
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(4);
+  middle->addWidget(framed(8, {36, 44}));
+  middle->addWidget(framed(9, {44, 44}));
+  middle->addWidget(framed(10, {36, 44}));
+  cross->addLayout(middle);
+  cross->addWidget(framed(11, {44, 36}), 0, Qt::AlignHCenter);
+  dpad->addLayout(cross);
+  dpad->addStretch(1);
+  row->addLayout(dpad);
+  row->addWidget(divider(140, body), 0, Qt::AlignTop);
+
+  auto column = [&](const QString& title, std::size_t first, std::size_t end) {
+    auto* stack = new QVBoxLayout;
+    stack->setSpacing(8);
+    stack->addWidget(caption(title, body), 0, Qt::AlignLeft);
+    for (std::size_t index = first; index < end; ++index) stack->addWidget(tableButton(index, body), 0, Qt::AlignLeft);
+    stack->addStretch(1);
+    row->addLayout(stack);
+  };
+  column(QStringLiteral("Core"), 12, 16);
+  row->addWidget(divider(140, body), 0, Qt::AlignTop);
+  column(QStringLiteral("System"), 16, 21);
+  return card;
+}
+
+void RemoteTab::shortcutRow(QGridLayout* grid, const QString& key, const QString& description) {
+  const int row = grid->count() / 2;
+  QWidget* parent = grid->parentWidget();
+  QFont bold = monospacedCaption();
+  bold.setBold(true);
+  grid->addWidget(plainText(key, bold, parent), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  grid->addWidget(secondaryText(description, monospacedCaption(), parent), row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QWidget* RemoteTab::shortcutsCard() {
+  RoundedPanel* card = panel(this);
+  card->setObjectName(QStringLiteral("remote.card.Keyboard Shortcuts"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(padded());
+  column->setSpacing(10);
+  column->addWidget(plainText(QStringLiteral("Keyboard Shortcuts"), textStyleFont(TextStyle::headline), card));
+  auto* gridHolder = new QWidget(card);
+  auto* grid = new QGridLayout(gridHolder);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(20);
+  grid->setVerticalSpacing(6);
+  static const std::array<std::pair<const char*, const char*>, 10> rows = {{
+      {"↑ ↓ ← →", "D-Pad directional"},
+      {"Space", "D-Pad center / tap"},
+      {"Return", "Enter"},
+      {"Tab / ⇧Tab", "Focus next / previous"},
+      {"Esc", "Back"},
+      {"⌘Return", "Home screen"},
+      {"⌥Tab", "Recents / App overview"},
+      {"⌘N", "Notifications panel"},
+      {"⌥Space", "Global search"},
+      {"⌃Esc", "App menu / options"},
+  }};
+  for (const auto& [key, description] : rows) shortcutRow(grid, QString::fromUtf8(key), QString::fromUtf8(description));
+  column->addWidget(gridHolder);
+  return card;
+}

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "link/WebSocketServer.h"
+#include "platform/Services.h"
+#include "platform/Workspace.h"
+#include "state/HistoryStore.h"
+#include "support/FakeServices.h"
+#include "support/LoopbackServer.h"
+#include "support/PhoneClient.h"
+#include "support/WebSocketServerProbe.h"
+#include "support/qt/QtWait.h"
+#include "window/SettingsView.h"
+#include "window/tabs/remote/AccessibilityWarningSection.h"
+#include "window/tabs/remote/RemoteButton.h"
+#include "window/tabs/remote/RemoteTab.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <boost/json/parse.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Records what the window asks the desktop to open.
+class RecordingWorkspace final : public platform::Workspace {
+ public:
+  bool openUrl(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  void revealFile(const std::filesystem::path&) override {}
+  bool openNotificationSettings() override { return false; }
+  void setActivationPolicy(ActivationPolicy) override {}
+  ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
+
+  std::vector<std::string> opened;
+};
+
+struct Command {
+  std::string action;
+  std::string command;
+  bool operator==(const Command&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Command& command) {
+  return out << command.action << " " << command.command;
+}
+
+inline const Command home{"nav_command", "home"};
+
+// The main window at the Remote tab, shown and active, with a test phone connected to the application's
+// own server.
+class RemoteTabWithPhone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::services().workspace = &workspace;
+    server.historyStore = store;
+    server.onStatusChange = [this](const std::string& status) {
+      std::lock_guard lock(mutex);
+      statuses.push_back(status);
+    };
+    ASSERT_TRUE(startServer());
+    ASSERT_TRUE(phone.connect(port)) << phone.lastError();
+    const auto greeting = phone.receive();
+    ASSERT_TRUE(greeting);
+    ASSERT_NE(greeting->find("\"connected\""), std::string::npos) << *greeting;
+  }
+
+  void TearDown() override {
+    view.reset();
+    phone.close();
+    server.stop();
+    WebSocketServerProbe::onQueue(server, [] {});
+    WebSocketServerProbe::onQueue(server, [] {});
+    fakes.mainQueue.drain();
+    server.onStatusChange = nullptr;
+    QCoreApplication::processEvents();
+  }
+
+  bool startServer() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      port = LoopbackServer::freePort();
+      fakes.defaults.setInteger("port", port);
+      fakes.defaults.setStringList("approvedPhones", {"127.0.0.1"});
+      server.start();
+      const std::string listening = "listening on :" + std::to_string(port);
+      bool settled = false;
+      bool listened = false;
+      fakes.mainQueue.drainUntil([&] {
+        std::lock_guard lock(mutex);
+        for (const auto& status : statuses) {
+          if (status == listening) listened = settled = true;
+          if (status.rfind("failed", 0) == 0 || status.rfind("error", 0) == 0) settled = true;
+        }
+        return settled;
+      });
+      if (listened) return true;
+      server.stop();
+    }
+    return false;
+  }
+
+  // Builds the window (reading the trust state as it does at creation) and brings it up at the Remote
+  // tab; whatever the window asks of the phone on appearing is taken off the wire.
+  void openWindow(bool trusted = true, QSize size = {850, 550}) {
+    fakes.accessibility.trusted = trusted;
+    fakes.defaults.setInteger("selectedSettingsTab", SettingsView::remote);
+    view = std::make_unique<SettingsView>();
+    view->setHistory(store);
+    view->resize(size);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ensureActive();
+    processEventsUntil([&] {
+      fakes.mainQueue.drain();
+      return false;
+    }, std::chrono::milliseconds(200));
+    while (phone.receive(std::chrono::milliseconds(100))) {
+    }
+  }
+
+  RemoteTab* tab() const { return qobject_cast<RemoteTab*>(view->tabWidget(SettingsView::remote)); }
+
+  QAbstractButton* buttonNamed(const QString& name) const {
+    for (std::size_t index = 0; index < RemoteButton::all().size(); ++index) {
+      if (tab()->button(index)->accessibleName() == name) return tab()->button(index);
+    }
+    return nullptr;
+  }
+
+  // The next message the phone receives, as its action and command.
+  std::optional<Command> next(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+    QCoreApplication::processEvents();
+    const auto text = phone.receive(timeout);
+    if (!text) return std::nullopt;
+    const auto json = boost::json::parse(*text).as_object();
+    EXPECT_EQ(json.size(), 2u) << *text;
+    return Command{std::string(json.at("action").as_string()), std::string(json.at("command").as_string())};
+  }
+
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    ensureActive();
+    pressIn(view->windowHandle(), key, modifiers);
+  }
+
+  // Keys go to the active window only. Tests of other engineers' widgets on the shared display may map
+  // a window of their own and take the focus for a moment; the main window takes it back here.
+  void ensureActive() {
+    for (int attempt = 0; attempt < 5 && !view->isActiveWindow(); ++attempt) {
+      view->activateWindow();
+      if (QTest::qWaitForWindowActive(view.get(), 1000)) break;
+    }
+    ASSERT_TRUE(view->isActiveWindow());
+  }
+
+  // A key typed into the window as the display delivers it; media keys carry no text.
+  static void pressIn(QWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (key >= Qt::Key_Back && key < Qt::Key_unknown) {
+      QTest::simulateEvent(window, true, key, modifiers, QString(), false);
+      QTest::simulateEvent(window, false, key, modifiers, QString(), false);
+    } else {
+      QTest::keyClick(window, key, modifiers);
+    }
+  }
+
+  // After keys that must send nothing: a click on Home is the next thing the phone hears.
+  void expectNothingBeforeHome(const std::string& what) {
+    tab()->button(16)->click();
+    EXPECT_EQ(next(), home) << what;
+  }
+
+  FakeServices fakes;
+  RecordingWorkspace workspace;
+  std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>();
+  WebSocketServer& server = WebSocketServer::shared();
+  std::mutex mutex;
+  std::vector<std::string> statuses;
+  std::uint16_t port = 0;
+  PhoneClient phone;
+  std::unique_ptr<SettingsView> view;
+};
