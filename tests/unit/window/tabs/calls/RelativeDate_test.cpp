@@ -25,6 +25,8 @@ class LocalFormats final : public platform::Formats {
   }
   std::string shortDateAndTime(double) const override { return "unused"; }
   std::string byteCount(std::int64_t) const override { return "unused"; }
+  std::string fileByteCount(std::int64_t) const override { return "unused"; }
+  std::string abbreviatedDateAndShortTime(double) const override { return "unused"; }
 
   static QDateTime local(double seconds) {
     return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000)).toLocalTime();
