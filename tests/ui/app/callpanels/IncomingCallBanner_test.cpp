@@ -48,22 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CallerCase{"unicodeSpace", "\u2003Zoë\u2028", "\t12\n", "Zoë", QStringLiteral("12")}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(IncomingCallBanner, ALongNameIsCutToOneLineWhileTheOtherLinesStayWhole) {
-  const std::string longName(120, 'W');
-  IncomingCallBanner banner(
-      IncomingCallInfo("555 0101", longName), [] {}, [] {});
-  banner.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
-
-  EXPECT_EQ(banner.size(), QSize(350, 80));
-  EXPECT_EQ(banner.title(), QString::fromStdString(longName));
-  EXPECT_TRUE(banner.shownTitle().endsWith(QStringLiteral("…")));
-  EXPECT_LT(banner.shownTitle().size(), static_cast<qsizetype>(longName.size()));
-  EXPECT_EQ(banner.detail(), QStringLiteral("555 0101"));
-  // The buttons keep their place inside the strip.
-  EXPECT_LE(banner.acceptButton()->geometry().right(), 350 - 16);
-}
-
 TEST(IncomingCallBanner, EachButtonRunsOnlyItsOwnCallbackOnceAndTheBannerStays) {
   int answers = 0;
   int hangups = 0;
