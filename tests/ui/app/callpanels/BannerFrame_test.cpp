@@ -4,13 +4,23 @@
 #include "app/callpanels/IncomingCallBanner.h"
 #include "app/callpanels/SymbolCircle.h"
 
+#include <QDir>
 #include <QTest>
+
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+void saveScreenshot(QWidget& widget, const QString& name) {
+  const char* build = std::getenv("TESSARO_BUILD_DIR");
+  const QString folder = QString::fromLocal8Bit(build != nullptr ? build : ".") + QStringLiteral("/screenshots");
+  QDir().mkpath(folder);
+  EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name, "PNG"));
+}
 
 // Every text line of the banner lies inside the strip, one line high, left of the buttons.
 void expectLinesInside(const BannerFrame& banner, const QWidget& firstButton) {
@@ -44,6 +54,7 @@ TEST(BannerFrame, TheIncomingCallBannersLinesStayOnOneLineCutAtTheEnd) {
     expectLinesInside(banner, *banner.declineButton());
     // The buttons keep their place inside the strip.
     EXPECT_LE(banner.acceptButton()->geometry().right(), 350 - 16);
+    if (c.titleCut && c.detailCut) saveScreenshot(banner, QStringLiteral("incoming-call-panel-long-caller.png"));
   }
 }
 
