@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
+#include <xcb/xcb.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
@@ -125,6 +128,31 @@ TEST_F(X11TypingIntoQt, MoreDistinctCharactersThanTheDisplayHasFreeKeys) {
   // Typing again reuses the bindings left from before.
   const std::string again = "Ещё раз: " + ideographs(U'\u6000', 30);
   EXPECT_EQ(typed(again), again);
+}
+
+// Takes the part of a window manager that matters here: it redirects the root window's substructure,
+// so that it alone receives the answers to pings.
+class RedirectingRoot {
+ public:
+  RedirectingRoot() : connection_(xcb_connect(nullptr, nullptr)) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+    owned_ = xcb_request_check(connection_, xcb_change_window_attributes_checked(connection_, root,
+                                                                              XCB_CW_EVENT_MASK, &mask)) == nullptr;
+  }
+  ~RedirectingRoot() { xcb_disconnect(connection_); }
+  bool owned() const { return owned_; }
+
+ private:
+  xcb_connection_t* connection_;
+  bool owned_ = false;
+};
+
+TEST_F(X11TypingIntoQt, UnderAWindowManagerTheTypingWaitsWithoutAnAnswerAndStaysExact) {
+  RedirectingRoot windowManager;
+  ASSERT_TRUE(windowManager.owned()) << "another client redirects the root window";
+  const std::string text = "Под менеджером окон: " + ideographs(U'\u7000', 150);
+  EXPECT_EQ(typed(text), text);
 }
 
 }  // namespace
