@@ -5,6 +5,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::x11 {
 
@@ -98,7 +99,7 @@ bool X11ClientSync::waitUntilRead(Display* display, Window client, std::chrono::
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
   const Window root = DefaultRootWindow(display);
-  static long lastStamp = 0;
+  static std::atomic<long> lastStamp = 0;  // each typing thread has a connection of its own
   const long stamp = ++lastStamp;
 
   // The client answers to the root window with SubstructureRedirectMask, which the server delivers
