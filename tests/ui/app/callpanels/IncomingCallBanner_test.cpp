@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QIcon>
 #include <QTest>
 #include <optional>
@@ -70,6 +71,11 @@ TEST(IncomingCallBanner, ButtonsCarryTheirColoursSymbolsAndHelpTexts) {
       IncomingCallInfo("555", std::nullopt), [] {}, [] {});
   EXPECT_EQ(banner.declineButton()->toolTip(), QStringLiteral("Decline"));
   EXPECT_EQ(banner.acceptButton()->toolTip(), QStringLiteral("Accept"));
+  for (SymbolCircle* button : {banner.declineButton(), banner.acceptButton()}) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), button->toolTip());
+  }
   EXPECT_EQ(banner.declineButton()->symbol(), QStringLiteral("phone.down.fill"));
   EXPECT_EQ(banner.acceptButton()->symbol(), QStringLiteral("phone.fill"));
   EXPECT_EQ(banner.declineButton()->circleColour(), QColor(255, 59, 48));
