@@ -10,10 +10,17 @@
 #include "state/HistoryStore.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QSystemTrayIcon>
+
+// The icons live in a static library, whose registration the linker would otherwise drop.
+static void initIconResources() { Q_INIT_RESOURCE(icons); }
 
 AppDelegate& AppDelegate::sharedDelegate() {
   // Never destroyed: the application does not own its delegate, and quitting runs no clean-up.
@@ -29,6 +36,9 @@ AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::applicationDidFinishLaunching() {
   auto& services = platform::services();
+  // Every window carries the application's icon, the one installed in the hicolor theme.
+  initIconResources();
+  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tessaro.svg")));
   // 1. Our notifications' answers come here.
   if (services.notifications != nullptr) {
     services.notifications->setResponseHandler(
@@ -56,7 +66,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {
-  if (!settingsWindow_ || !settingsWindow_->isVisible()) {
+  // A minimised window is visible to Qt but not on screen.
+  if (!settingsWindow_ || !settingsWindow_->isVisible() || settingsWindow_->isMinimized()) {
     auto* defaults = platform::services().defaults;
     showSettings(defaults != nullptr ? defaults->integer("selectedSettingsTab").value_or(0) : 0);
   }
@@ -64,6 +75,10 @@ bool AppDelegate::applicationShouldHandleReopen() {
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && menu_ && watched == menu_.get() &&
+      triggerMenuKey(static_cast<const QKeyEvent&>(*event))) {
+    return true;
+  }
   if (event->type() == QEvent::Close && settingsWindow_ && watched == settingsWindow_.get()) {
     windowWillClose();
   }

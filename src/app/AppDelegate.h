@@ -2,6 +2,7 @@
 
 #include "platform/UserNotifications.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 
@@ -9,12 +10,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CallPanel;
 class CallPanels;
 class HistoryStore;
 struct IncomingCallInfo;
 class QAction;
+class QKeyEvent;
+class QMessageBox;
 class QMainWindow;
 class QMenu;
 class QMimeData;
@@ -88,6 +93,9 @@ class AppDelegate : public QObject {
   void windowWillClose();
   void setupStatusItem();
   QAction* makeItem(const QString& title, void (AppDelegate::*action)(), const QString& key);
+  // The menu's row for a key pressed while the menu is open, triggered after the menu closes: true
+  // when the key was one of the rows' keys.
+  bool triggerMenuKey(const QKeyEvent& event);
   void setStatusText(const std::string& status);
 
   void onMenuCall();
@@ -119,4 +127,8 @@ class AppDelegate : public QObject {
   std::unique_ptr<QSystemTrayIcon> statusItem_;
   std::unique_ptr<CallPanels> callPanels_;
   std::function<bool(const platform::NotificationResponse&)> approvalResponses_;
+  // The rows' keys, which act only while the menu is open (never as shortcuts of the main window).
+  std::vector<std::pair<QKeySequence, QAction*>> menuKeys_;
+  // Shown without blocking: a ringing phone and the menu must still work while it is up.
+  std::unique_ptr<QMessageBox> notificationDeniedAlert_;
 };

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -44,10 +45,12 @@ void AppDelegate::setupStatusItem() {
 }
 
 QAction* AppDelegate::makeItem(const QString& title, void (AppDelegate::*action)(), const QString& key) {
-  // The key is shown beside the title only. Registered as a shortcut it would also act while the menu
-  // is closed and take Ctrl+C, Ctrl+V and Ctrl+S away from the main window.
+  // The key is shown beside the title and taken by the open menu only (triggerMenuKey). Registered as
+  // a shortcut it would also act while the menu is closed and take Ctrl+C, Ctrl+V and Ctrl+S away
+  // from the main window.
   auto* item = new QAction(title + QStringLiteral("\tCtrl+") + key.toUpper(), menu_.get());
   connect(item, &QAction::triggered, this, action);
+  menuKeys_.emplace_back(QKeySequence(QStringLiteral("Ctrl+") + key.toUpper()), item);
   return item;
 }
 
@@ -74,6 +77,8 @@ void AppDelegate::buildMenu() {
   menu_->addSeparator();
   auto* quit = menu_->addAction(QStringLiteral("Quit Tessaro\tCtrl+Q"));
   connect(quit, &QAction::triggered, QCoreApplication::instance(), &QCoreApplication::quit);
+  menuKeys_.emplace_back(QKeySequence(QStringLiteral("Ctrl+Q")), quit);
+  menu_->installEventFilter(this);  // the keys, while the menu is open
 
   if (statusItem_) statusItem_->setContextMenu(menu_.get());
 
@@ -86,6 +91,17 @@ void AppDelegate::buildMenu() {
       if (delegate) delegate->setStatusText(text);
     });
   };
+}
+
+bool AppDelegate::triggerMenuKey(const QKeyEvent& event) {
+  const QKeySequence pressed(QKeyCombination(event.modifiers() & ~Qt::KeypadModifier, Qt::Key(event.key())));
+  for (const auto& [key, item] : menuKeys_) {
+    if (key != pressed) continue;
+    menu_->hide();  // as a click on the row does, before the row acts
+    item->trigger();
+    return true;
+  }
+  return false;
 }
 
 void AppDelegate::setStatusText(const std::string& status) {

@@ -43,32 +43,46 @@ void AppDelegate::requestNotificationPermission() {
 
 void AppDelegate::showNotificationDeniedAlert() {
   auto& services = platform::services();
-  QMessageBox alert(QMessageBox::Warning, QStringLiteral("Tessaro"), notificationDeniedTitle());
+  if (notificationDeniedAlert_) {  // already up: once is enough
+    notificationDeniedAlert_->raise();
+    return;
+  }
+  notificationDeniedAlert_ =
+      std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Tessaro"), notificationDeniedTitle());
+  QMessageBox& alert = *notificationDeniedAlert_;
   alert.setInformativeText(notificationDeniedInformativeText());
   QPushButton* open = alert.addButton(QStringLiteral("Open System Settings"), QMessageBox::AcceptRole);
   alert.addButton(QStringLiteral("Not Now"), QMessageBox::RejectRole);
   alert.setDefaultButton(open);
   alert.setObjectName(QStringLiteral("notificationDeniedAlert"));
+  // Not modal and not waited for: the call panels, the menu and the main window go on working.
+  alert.setWindowModality(Qt::NonModal);
+  alert.setWindowFlag(Qt::WindowStaysOnTopHint);  // in front of other applications' windows
 
   if (services.workspace != nullptr) {
     services.workspace->setActivationPolicy(platform::Workspace::ActivationPolicy::regular);
   }
-  alert.setWindowFlag(Qt::WindowStaysOnTopHint);  // in front of other applications' windows
-  alert.exec();
-
-  if (alert.clickedButton() == open && services.workspace != nullptr) {
-    services.workspace->openNotificationSettings();  // a desktop without such settings: ignored
-  }
-  if (services.mainQueue != nullptr) {
-    services.mainQueue->asyncAfter(std::chrono::milliseconds(100), [delegate = QPointer<AppDelegate>(this)] {
-      if (!delegate) return;
-      auto* workspace = platform::services().workspace;
-      if (workspace == nullptr) return;
-      if (!delegate->settingsWindow_ || !delegate->settingsWindow_->isVisible()) {
-        workspace->setActivationPolicy(platform::Workspace::ActivationPolicy::accessory);
-      }
-    });
-  }
+  connect(&alert, &QMessageBox::finished, this, [this, open] {
+    auto& services = platform::services();
+    if (notificationDeniedAlert_->clickedButton() == open && services.workspace != nullptr) {
+      services.workspace->openNotificationSettings();  // a desktop without such settings: ignored
+    }
+    // Dropped in a later turn: the alert is the sender of this signal.
+    notificationDeniedAlert_.release()->deleteLater();
+    if (services.mainQueue != nullptr) {
+      services.mainQueue->asyncAfter(std::chrono::milliseconds(100), [delegate = QPointer<AppDelegate>(this)] {
+        if (!delegate) return;
+        auto* workspace = platform::services().workspace;
+        if (workspace == nullptr) return;
+        if (!delegate->settingsWindow_ || !delegate->settingsWindow_->isVisible()) {
+          workspace->setActivationPolicy(platform::Workspace::ActivationPolicy::accessory);
+        }
+      });
+    }
+  });
+  alert.show();
+  alert.raise();
+  alert.activateWindow();
 }
 
 void AppDelegate::registerNotificationCategories() {

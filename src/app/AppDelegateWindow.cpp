@@ -27,6 +27,10 @@ void AppDelegate::showSettings(std::int64_t tab) {
     services.workspace->setActivationPolicy(platform::Workspace::ActivationPolicy::regular);
   }
   if (!settingsWindow_) buildSettingsWindow();
+  // A minimised window is shown too: show() alone leaves it iconified.
+  if (settingsWindow_->isMinimized()) {
+    settingsWindow_->setWindowState(settingsWindow_->windowState() & ~Qt::WindowMinimized);
+  }
   settingsWindow_->show();
   settingsWindow_->raise();
   settingsWindow_->activateWindow();

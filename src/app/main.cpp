@@ -114,14 +114,22 @@ void rememberApproval(const std::string& address) {
   defaults.setStringList("approvedPhones", approved);
 }
 
-// Hands this start's request to the instance that runs already.
+// `tessaro --send`: one line on standard error for each argument that names no file.
+void reportNotFiles(const CommandLine& command) {
+  for (const auto& text : command.notFiles) std::cerr << "tessaro: not a file: " << text << "\n";
+}
+
+// Hands this start's request to the instance that runs already. A --send with arguments that are no
+// files fails once the files that exist have gone.
 int forward(const CommandLine& command) {
   const bool delivered = command.mode == CommandLine::Mode::send
                              ? InstanceClient::sendToPhone(filesOf(command), notFilesOf(command))
                              : InstanceClient::reopen(InstanceClient::activationToken());
-  if (delivered) return EXIT_SUCCESS;
-  std::cerr << "tessaro: the running instance did not answer\n";
-  return EXIT_FAILURE;
+  if (!delivered) {
+    std::cerr << "tessaro: the running instance did not answer\n";
+    return EXIT_FAILURE;
+  }
+  return command.notFiles.empty() ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace
@@ -140,6 +148,8 @@ int main(int argc, char** argv) {
     std::cerr << "tessaro: " << command.error << "\n" << CommandLine::usage();
     return 2;
   }
+
+  if (command.mode == CommandLine::Mode::send) reportNotFiles(command);
 
   const bool graphical = hasDisplay() && command.mode != CommandLine::Mode::approve;
   std::unique_ptr<QCoreApplication> application;

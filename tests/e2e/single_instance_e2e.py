@@ -97,6 +97,12 @@ def next_service_line(lines):
     return None
 
 
+def not_files(result):
+    """The arguments that a `tessaro --send` reported as no file, in order."""
+    prefix = "tessaro: not a file: "
+    return [line[len(prefix):] for line in result.stderr.splitlines() if line.startswith(prefix)]
+
+
 async def connect_phone(port, local_address="127.0.0.1"):
     deadline = time.monotonic() + TIMEOUT
     while True:
@@ -156,13 +162,19 @@ async def scenario(session, work):
         names = [next_service_line(lines) for _ in range(3)]
         check(names == ["a.txt", "b c.txt", "c.bin"], "service lines: %r" % names)
 
-        # Something that is no file does nothing: the next line is that of the file after it.
+        # Something that is no file is named on standard error and fails the start, and sends nothing:
+        # the next line is that of the file after it.
         nothing = await asyncio.to_thread(session.run, "--send", "no such file", cwd=work)
-        check(nothing.returncode == 0, "--send of no file: %r" % nothing)
+        check(nothing.returncode == 1 and not_files(nothing) == ["no such file"], "--send of no file: %r" % nothing)
         after = await asyncio.to_thread(session.run, "--send", "a.txt", cwd=work)
-        check(after.returncode == 0, "--send after: %r" % after)
+        check(after.returncode == 0 and not_files(after) == [], "--send after: %r" % after)
         check(next_service_line(lines) == "a.txt", "no line for what is no file")
         check((await received_files(phone, 1))[0][0] == "a.txt", "the next file the phone sees")
+        # The files that exist still go when others are no files; each of those gets its line.
+        mixed = await asyncio.to_thread(session.run, "--send", "gone.txt", "b c.txt", work, cwd=work)
+        check(mixed.returncode == 1 and not_files(mixed) == ["gone.txt", work], "--send with no files among files: %r" % mixed)
+        check(next_service_line(lines) == "b c.txt", "the existing file of a mixed --send")
+        check((await received_files(phone, 1))[0][0] == "b c.txt", "the phone receives the existing file")
 
         # --approve validates, and with an instance running hands the address over.
         bad = await asyncio.to_thread(session.run, "--approve", "not-an-address")

@@ -23,6 +23,8 @@ ActiveCallBanner::ActiveCallBanner(std::string name, std::string number, QWidget
                 hasName && name_ != number_ ? std::optional<QString>(numberText) : std::nullopt);
 
   hangup_->setAppearance(SystemColors::red(), QStringLiteral("phone.down.fill"), Qt::white);
+  // No tooltips here, but a screen reader names what each symbol does.
+  hangup_->setAccessibleName(QStringLiteral("Hang Up"));
   connect(mute_, &SymbolCircle::clicked, this, &ActiveCallBanner::toggleMute);
   connect(hangup_, &SymbolCircle::clicked, this, &ActiveCallBanner::hangup);
   refresh();
@@ -57,6 +59,7 @@ void ActiveCallBanner::hangup() { WebSocketServer::shared().hangupCall(); }
 
 void ActiveCallBanner::refresh() {
   setStatus(formatDuration(duration_));
+  mute_->setAccessibleName(isMuted_ ? QStringLiteral("Unmute") : QStringLiteral("Mute"));
   if (isMuted_) {
     mute_->setAppearance(SystemColors::blue(), QStringLiteral("mic.slash.fill"), Qt::white);
   } else {

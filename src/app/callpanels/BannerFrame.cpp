@@ -7,7 +7,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,8 +31,8 @@ BannerFrame::BannerFrame(const QColor& accent, QWidget* parent)
                                        VisualEffectView::BlendingMode::BehindWindow, this)),
       badge_(new SymbolCircle(badgeDiameter, badgeSymbolSize, this)),
       title_(new ElidedLabel(this)),
-      detail_(new QLabel(this)),
-      status_(new QLabel(this)),
+      detail_(new ElidedLabel(this)),
+      status_(new ElidedLabel(this)),
       buttons_(new QHBoxLayout) {
   setFixedSize(bannerWidth, bannerHeight);
   background_->lower();
@@ -45,8 +44,6 @@ BannerFrame::BannerFrame(const QColor& accent, QWidget* parent)
   title_->setFont(pixelFont(font(), 14, true));
   detail_->setFont(pixelFont(font(), 11, false));
   status_->setFont(pixelFont(font(), 10, false));
-  detail_->setWordWrap(true);
-  status_->setWordWrap(true);
   detail_->hide();
   applyLabelColours();
 
@@ -81,7 +78,11 @@ std::optional<QString> BannerFrame::detail() const {
   return detail_->text();
 }
 
+QString BannerFrame::shownDetail() const { return detail_->isHidden() ? QString() : detail_->shownText(); }
+
 QString BannerFrame::status() const { return status_->text(); }
+
+QString BannerFrame::shownStatus() const { return status_->shownText(); }
 
 void BannerFrame::setCallerText(const QString& title, const std::optional<QString>& detail) {
   title_->setText(title);
@@ -110,10 +111,6 @@ void BannerFrame::changeEvent(QEvent* event) {
 void BannerFrame::applyLabelColours() {
   const QColor text = palette().color(QPalette::WindowText);
   title_->setTextColour(SystemColors::primaryLabel(text));
-  QPalette detailPalette = detail_->palette();
-  detailPalette.setColor(QPalette::WindowText, SystemColors::secondaryLabel(text));
-  detail_->setPalette(detailPalette);
-  QPalette statusPalette = status_->palette();
-  statusPalette.setColor(QPalette::WindowText, SystemColors::tertiaryLabel(text));
-  status_->setPalette(statusPalette);
+  detail_->setTextColour(SystemColors::secondaryLabel(text));
+  status_->setTextColour(SystemColors::tertiaryLabel(text));
 }

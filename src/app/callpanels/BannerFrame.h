@@ -8,13 +8,13 @@
 
 class ElidedLabel;
 class QHBoxLayout;
-class QLabel;
 class SymbolCircle;
 class VisualEffectView;
 
 // The layout both call views share: a 350 × 80 strip on the translucent background with, left to
 // right, the caller badge, the text column (title, optional detail line, status line), a flexible
-// space and the button row.
+// space and the button row. Each line of text stays on one line, cut at the end, so that whatever the
+// phone sends fits the strip.
 class BannerFrame : public QWidget {
   Q_OBJECT
 
@@ -27,7 +27,9 @@ class BannerFrame : public QWidget {
   QString shownTitle() const;
   // Absent when the detail line is hidden.
   std::optional<QString> detail() const;
+  QString shownDetail() const;
   QString status() const;
+  QString shownStatus() const;
   SymbolCircle* badge() const { return badge_; }
 
  protected:
@@ -47,7 +49,7 @@ class BannerFrame : public QWidget {
   VisualEffectView* background_;
   SymbolCircle* badge_;
   ElidedLabel* title_;
-  QLabel* detail_;
-  QLabel* status_;
+  ElidedLabel* detail_;
+  ElidedLabel* status_;
   QHBoxLayout* buttons_;
 };

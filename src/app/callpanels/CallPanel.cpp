@@ -31,6 +31,8 @@ CallPanel::CallPanel(Deactivation deactivation)
       lastState_(QGuiApplication::applicationState()) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_X11DoNotAcceptFocus);
+  // Qt shows tooltips only in the active window, and a panel never becomes active.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   setFocusPolicy(Qt::NoFocus);
   setFixedSize(BannerFrame::bannerWidth, BannerFrame::bannerHeight);
   if (translucent_) {

@@ -46,8 +46,10 @@ IncomingCallBanner::IncomingCallBanner(IncomingCallInfo info, std::function<void
 
   decline_->setAppearance(SystemColors::red(), QStringLiteral("phone.down.fill"), Qt::white);
   decline_->setToolTip(QStringLiteral("Decline"));
+  decline_->setAccessibleName(QStringLiteral("Decline"));
   accept_->setAppearance(SystemColors::green(), QStringLiteral("phone.fill"), Qt::white);
   accept_->setToolTip(QStringLiteral("Accept"));
+  accept_->setAccessibleName(QStringLiteral("Accept"));
 
   connect(decline_, &SymbolCircle::clicked, this, [this] {
     if (onHangup_) onHangup_();

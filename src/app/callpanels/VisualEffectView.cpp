@@ -23,10 +23,9 @@ void VisualEffectView::paintEvent(QPaintEvent*) {
   QPainterPath shape;
   shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
   painter.fillPath(shape, fill);
-  // A faint edge keeps the strip apart from a background of the same colour.
-  QColor edge = palette().color(QPalette::WindowText);
-  edge.setAlphaF(0.12f);
-  painter.setPen(QPen(edge, 1));
+  // A thin outline keeps the strip apart from a window of the same colour behind it, which no shadow
+  // does without a compositor.
+  painter.setPen(QPen(palette().color(QPalette::Mid), 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }

@@ -1,18 +1,17 @@
 #include "platform/linux/X11Keyboard.h"
 
+#include "platform/linux/X11ClientSync.h"
+
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace platform::x11 {
 
 namespace {
-
-// Enough distinct characters for a typed sentence in another script while a receiving program is
-// still reading the keys typed with the earlier bindings.
-constexpr std::size_t sparePoolSize = 10;
 
 // The core keymap columns of the first group: plain, Shift, AltGr, AltGr+Shift.
 struct Column {
@@ -35,8 +34,8 @@ X11Keyboard::~X11Keyboard() {
   const bool anyBound =
       std::any_of(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound != NoSymbol; });
   if (!anyBound) return;
-  // Let the server take every key typed with a binding before the binding goes.
-  XSync(display_, False);
+  // Let the server and the clients take every key typed with a binding before the binding goes.
+  catchUp();
   for (Spare& spare : spares_) {
     if (spare.bound != NoSymbol) setKeysyms(spare.keycode, NoSymbol);
   }
@@ -118,7 +117,7 @@ void X11Keyboard::fillSparePool() {
   sparesFilled_ = true;
   if (keysymsPerKeycode_ == 0) return;
   // From the top: the low keycodes are the ones real keyboards use.
-  for (int keycode = maxKeycode_; keycode >= minKeycode_ && spares_.size() < sparePoolSize; --keycode) {
+  for (int keycode = maxKeycode_; keycode >= minKeycode_; --keycode) {
     const auto row =
         keymap_.begin() + static_cast<std::ptrdiff_t>(keycode - minKeycode_) * keysymsPerKeycode_;
     const bool unused = std::all_of(row, row + keysymsPerKeycode_, [](KeySym k) { return k == NoSymbol; });
@@ -131,18 +130,40 @@ void X11Keyboard::fillSparePool() {
 std::optional<X11Keyboard::Stroke> X11Keyboard::bindSpare(Keysym keysym) {
   if (!sparesFilled_) fillSparePool();
   if (spares_.empty()) return std::nullopt;
+  const auto leastRecent = [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; };
   auto slot =
       std::find_if(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound == NoSymbol; });
   if (slot == spares_.end()) {
-    slot = std::min_element(spares_.begin(), spares_.end(),
-                            [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; });
-    // Rebind only once the server has taken every key typed with the old binding.
-    XSync(display_, False);
+    auto settled = spares_.end();
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+      if (it->lastUse <= settledUse_ && (settled == spares_.end() || leastRecent(*it, *settled))) settled = it;
+    }
+    slot = settled;
+  }
+  if (slot == spares_.end()) {
+    catchUp();
+    slot = std::min_element(spares_.begin(), spares_.end(), leastRecent);
   }
   setKeysyms(slot->keycode, keysym);
   slot->bound = keysym;
   slot->lastUse = ++useCounter_;
   return Stroke{slot->keycode, false, false};
+}
+
+bool X11Keyboard::isSpare(KeyCode keycode) const {
+  return std::any_of(spares_.begin(), spares_.end(), [keycode](const Spare& s) { return s.keycode == keycode; });
+}
+
+void X11Keyboard::catchUp() {
+  XSync(display_, False);
+  for (const Window focus : unsettledTargets_) {
+    const Window client = X11ClientSync::clientOf(display_, focus);
+    if (!X11ClientSync::waitUntilRead(display_, client, catchUpTimeout)) {
+      std::this_thread::sleep_for(unansweredGrace);
+    }
+  }
+  unsettledTargets_.clear();
+  settledUse_ = useCounter_;
 }
 
 void X11Keyboard::setKeysyms(KeyCode keycode, Keysym keysym) {
@@ -205,6 +226,12 @@ void X11Keyboard::tap(const Stroke& stroke, const std::vector<KeyCode>& around) 
   for (const KeyCode keycode : around) press(keycode);
   if (stroke.level3) press(level3Key_);
   if (stroke.shift) press(shiftKey_);
+  if (isSpare(stroke.keycode)) {
+    const Window focus = X11ClientSync::inputFocus(display_);
+    if (std::find(unsettledTargets_.begin(), unsettledTargets_.end(), focus) == unsettledTargets_.end()) {
+      unsettledTargets_.push_back(focus);
+    }
+  }
   XTestFakeKeyEvent(display_, stroke.keycode, True, CurrentTime);
   XTestFakeKeyEvent(display_, stroke.keycode, False, CurrentTime);
   for (auto it = down.rbegin(); it != down.rend(); ++it) XTestFakeKeyEvent(display_, *it, False, CurrentTime);

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,6 +14,11 @@ namespace platform::x11 {
 // The keyboard side of one display connection: finds the key and shift level that type a keysym,
 // binds spare keycodes for keysyms the keymap lacks, and presses keys through XTest. Used by the
 // one thread that owns the connection.
+//
+// A client reads a key event's keysym from the keymap as it is when the client reads the event, so a
+// spare keycode is bound anew only once the clients that got keys typed with its old binding have read
+// them: every unused keycode serves first, and when all have been used since the clients last caught
+// up, we wait for the display server and those clients before reusing the least recently used one.
 class X11Keyboard {
  public:
   explicit X11Keyboard(Display* display);
@@ -59,11 +65,21 @@ class X11Keyboard {
     std::uint64_t lastUse;
   };
 
+  // How long one client may take to read what it was sent before we go on without its answer, and
+  // how long we leave a client whose answer we cannot have (a window manager takes the answers to
+  // pings, or the client takes none): a responsive client reads a few dozen keymap changes in that.
+  static constexpr std::chrono::milliseconds catchUpTimeout{1000};
+  static constexpr std::chrono::milliseconds unansweredGrace{250};
+
   std::optional<Stroke> findInKeymap(Keysym keysym) const;
   std::optional<Stroke> bindSpare(Keysym keysym);
   void fillSparePool();
   bool isModifierKey(KeyCode keycode) const;
   void setKeysyms(KeyCode keycode, Keysym keysym);
+  bool isSpare(KeyCode keycode) const;
+  // Waits until the server has taken our requests and the clients that got keys on spare keycodes
+  // have read them.
+  void catchUp();
 
   Display* display_;
   int minKeycode_ = 8;
@@ -76,6 +92,10 @@ class X11Keyboard {
   std::vector<Spare> spares_;
   bool sparesFilled_ = false;
   std::uint64_t useCounter_ = 0;
+  // Uses up to this count have been read by their clients.
+  std::uint64_t settledUse_ = 0;
+  // The focus windows that got keys on spare keycodes since the last catch-up.
+  std::vector<Window> unsettledTargets_;
 };
 
 }  // namespace platform::x11

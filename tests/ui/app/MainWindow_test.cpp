@@ -68,6 +68,27 @@ TEST_F(MainWindow, ReopenShowsTheStoredTabOnlyWhenTheWindowIsAbsentOrHidden) {
   EXPECT_EQ(settingsView()->shownTab(), SettingsView::notifications);
 }
 
+TEST_F(MainWindow, AMinimisedWindowCountsAsNotShownAndEveryWayBackRestoresIt) {
+  AppDelegateProbe::showSettings(*delegate, 0);
+  QMainWindow* window = delegate->settingsWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return window->isVisible(); }));
+
+  window->showMinimized();
+  ASSERT_TRUE(window->isMinimized());
+  defaults.setInteger("selectedSettingsTab", 6);
+  EXPECT_TRUE(delegate->applicationShouldHandleReopen());  // tessaro started again
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(settingsView()->shownTab(), SettingsView::clipboard);
+  EXPECT_EQ(regularPolicies(), 2);
+
+  window->showMinimized();
+  AppDelegateProbe::showSettings(*delegate, 5);  // a menu row or tessaro --send
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_EQ(delegate->settingsWindow(), window);
+  EXPECT_EQ(settingsView()->shownTab(), SettingsView::fileDrop);
+}
+
 TEST_F(MainWindow, NeverStoredTabReopensAtSettings) {
   EXPECT_TRUE(delegate->applicationShouldHandleReopen());
   EXPECT_EQ(defaults.integer("selectedSettingsTab"), 0);

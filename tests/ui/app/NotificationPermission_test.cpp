@@ -6,7 +6,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+
+#include "app/callpanels/CallPanel.h"
+#include "app/callpanels/IncomingCallBanner.h"
+#include "app/callpanels/SymbolCircle.h"
 
 #include <optional>
 
@@ -103,6 +108,45 @@ TEST_F(NotificationPermission, WithTheMainWindowOpenThePolicyStaysRegular) {
   ASSERT_TRUE(processEventsUntil([&] { return later; }));
   EXPECT_EQ(workspace.policies.size(), policiesAfterAlert);
   EXPECT_EQ(workspace.activationPolicy(), Policy::regular);
+}
+
+QMessageBox* visibleAlert() {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box != nullptr && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+TEST_F(NotificationPermission, TheAlertBlocksNeitherTheMenuNorTheCallPanels) {
+  buildStatusMenu();
+  delegate->setupIncomingCallObservation();
+  notifications.status = platform::AuthorizationStatus::denied;
+  // An alert that waits for its answer would hold this test where it is shown: answer it after a while,
+  // so that such an alert fails the test instead of hanging it.
+  QTimer::singleShot(3000, delegate.get(), [] {
+    if (QMessageBox* box = visibleAlert()) box->buttons().last()->click();
+  });
+  delegate->requestNotificationPermission();
+  QMessageBox* alertBox = nullptr;
+  ASSERT_TRUE(processEventsUntil([&] { return (alertBox = visibleAlert()) != nullptr; }, std::chrono::seconds(2)));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  delegate->menu()->actions()[5]->trigger();  // "Send SMS…"
+  ASSERT_NE(settingsView(), nullptr);
+  EXPECT_EQ(settingsView()->shownTab(), SettingsView::sms);
+
+  store->incomingCallInfo.set(IncomingCallInfo("555 0101", std::string("Alice")));
+  ASSERT_TRUE(processEventsUntil([&] { return delegate->incomingCallWindow() != nullptr; }));
+  auto* banner = qobject_cast<IncomingCallBanner*>(delegate->incomingCallWindow()->content());
+  ASSERT_NE(banner, nullptr);
+  QTest::mouseClick(banner->declineButton(), Qt::LeftButton);
+  EXPECT_TRUE(processEventsUntil([&] { return delegate->incomingCallWindow() == nullptr; }));
+  EXPECT_FALSE(store->incomingCallInfo.get().has_value());
+  EXPECT_EQ(visibleAlert(), alertBox) << "the alert is still up, waiting for the user";
+
+  alertBox->buttons().last()->click();  // "Not Now"
+  EXPECT_TRUE(processEventsUntil([&] { return visibleAlert() == nullptr; }));
 }
 
 TEST_F(NotificationPermission, AuthorisedOrUndeterminedShowsNothing) {

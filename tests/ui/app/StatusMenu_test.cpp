@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTest>
 
 #include <thread>
 
@@ -116,6 +117,40 @@ TEST_F(StatusMenu, EachWindowRowOpensTheOneWindowAtItsTab) {
     EXPECT_EQ(settingsView()->shownTab(), tab);
     EXPECT_EQ(workspace.activationPolicy(), platform::Workspace::ActivationPolicy::regular);
   }
+}
+
+TEST_F(StatusMenu, EachRowsKeyActsWhileTheMenuIsOpenAndOnlyThen) {
+  buildStatusMenu();
+  QMenu* menu = delegate->menu();
+  const auto open = [&] {
+    menu->popup(QPoint(100, 100));
+    return processEventsUntil([&] { return menu->isVisible(); });
+  };
+  const struct {
+    Qt::Key key;
+    int tab;
+  } keys[] = {{Qt::Key_C, 4}, {Qt::Key_S, 2}, {Qt::Key_F, 5}, {Qt::Key_Y, 1},
+              {Qt::Key_R, 7}, {Qt::Key_H, 6}, {Qt::Key_Comma, 0}, {Qt::Key_I, 3}};
+  for (const auto& [key, tab] : keys) {
+    SCOPED_TRACE("tab " + std::to_string(tab));
+    ASSERT_TRUE(open());
+    QTest::keyClick(menu, key, Qt::ControlModifier);
+    EXPECT_EQ(defaults.integer("selectedSettingsTab"), tab);
+    ASSERT_NE(delegate->settingsWindow(), nullptr);
+    EXPECT_TRUE(delegate->settingsWindow()->isVisible());
+    EXPECT_TRUE(processEventsUntil([&] { return !menu->isVisible(); }));
+  }
+
+  // Without Ctrl the letter is no row's key.
+  ASSERT_TRUE(open());
+  QTest::keyClick(menu, Qt::Key_S);
+  EXPECT_EQ(defaults.integer("selectedSettingsTab"), 3);
+  menu->hide();
+
+  // With the menu closed the keys belong to the main window: Ctrl+S there opens no tab.
+  QTest::keyClick(delegate->settingsWindow(), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(delegate->settingsWindow(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(defaults.integer("selectedSettingsTab"), 3);
 }
 
 TEST_F(StatusMenu, StatusRowFollowsTheServersTextsFromItsThread) {

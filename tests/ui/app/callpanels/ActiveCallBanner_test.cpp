@@ -3,6 +3,7 @@
 #include "platform/InProcessNotifications.h"
 #include "support/WebSocketServerProbe.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,12 @@ TEST(ActiveCallBanner, DurationsPostedAfterTheBarIsGoneReachNothing) {
   EXPECT_FALSE(fresh.isMuted());
 }
 
+// What a screen reader announces for a widget.
+QString accessibleName(QWidget* widget) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+  return accessible != nullptr ? accessible->text(QAccessible::Name) : QString();
+}
+
 TEST(ActiveCallBanner, MuteFlipsItsSymbolAndCircleAtEachPressAndHangUpLeavesTheBarAsItWas) {
   std::vector<std::string> sent;
   WebSocketServerProbe::observeCommands(WebSocketServer::shared(),
@@ -88,9 +95,12 @@ TEST(ActiveCallBanner, MuteFlipsItsSymbolAndCircleAtEachPressAndHangUpLeavesTheB
   SymbolCircle* mute = banner.muteButton();
   EXPECT_EQ(mute->symbol(), QStringLiteral("mic.fill"));
   EXPECT_NEAR(mute->circleColour().alphaF(), 0.3, 0.01);
+  EXPECT_EQ(accessibleName(mute), QStringLiteral("Mute"));
+  EXPECT_EQ(accessibleName(banner.hangupButton()), QStringLiteral("Hang Up"));
 
   QTest::mouseClick(mute, Qt::LeftButton);
   EXPECT_TRUE(banner.isMuted());
+  EXPECT_EQ(accessibleName(mute), QStringLiteral("Unmute"));
   EXPECT_EQ(mute->symbol(), QStringLiteral("mic.slash.fill"));
   EXPECT_EQ(mute->circleColour(), QColor(0, 122, 255));
   EXPECT_EQ(mute->symbolColour(), QColor(Qt::white));

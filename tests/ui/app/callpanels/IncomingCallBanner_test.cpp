@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QIcon>
 #include <QTest>
 #include <optional>
@@ -48,22 +49,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CallerCase{"unicodeSpace", "\u2003Zoë\u2028", "\t12\n", "Zoë", QStringLiteral("12")}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(IncomingCallBanner, ALongNameIsCutToOneLineWhileTheOtherLinesStayWhole) {
-  const std::string longName(120, 'W');
-  IncomingCallBanner banner(
-      IncomingCallInfo("555 0101", longName), [] {}, [] {});
-  banner.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
-
-  EXPECT_EQ(banner.size(), QSize(350, 80));
-  EXPECT_EQ(banner.title(), QString::fromStdString(longName));
-  EXPECT_TRUE(banner.shownTitle().endsWith(QStringLiteral("…")));
-  EXPECT_LT(banner.shownTitle().size(), static_cast<qsizetype>(longName.size()));
-  EXPECT_EQ(banner.detail(), QStringLiteral("555 0101"));
-  // The buttons keep their place inside the strip.
-  EXPECT_LE(banner.acceptButton()->geometry().right(), 350 - 16);
-}
-
 TEST(IncomingCallBanner, EachButtonRunsOnlyItsOwnCallbackOnceAndTheBannerStays) {
   int answers = 0;
   int hangups = 0;
@@ -86,6 +71,11 @@ TEST(IncomingCallBanner, ButtonsCarryTheirColoursSymbolsAndHelpTexts) {
       IncomingCallInfo("555", std::nullopt), [] {}, [] {});
   EXPECT_EQ(banner.declineButton()->toolTip(), QStringLiteral("Decline"));
   EXPECT_EQ(banner.acceptButton()->toolTip(), QStringLiteral("Accept"));
+  for (SymbolCircle* button : {banner.declineButton(), banner.acceptButton()}) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), button->toolTip());
+  }
   EXPECT_EQ(banner.declineButton()->symbol(), QStringLiteral("phone.down.fill"));
   EXPECT_EQ(banner.acceptButton()->symbol(), QStringLiteral("phone.fill"));
   EXPECT_EQ(banner.declineButton()->circleColour(), QColor(255, 59, 48));

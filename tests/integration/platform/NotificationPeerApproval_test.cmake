@@ -1,0 +1,2 @@
+# The approval dialogs take the keyboard focus of the shared test display.
+set_tests_properties(${TEST_NAME} PROPERTIES RESOURCE_LOCK x11focus)
