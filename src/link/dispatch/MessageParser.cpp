@@ -27,12 +27,12 @@ MessageParser::MessageParser(std::size_t maxDepth) {
 
 MessageParser::~MessageParser() {
   // The tree lives in the arena: it goes first.
-  value_ = nullptr;
+  value_.reset();
   arena_.reset();
 }
 
 const boost::json::value* MessageParser::parse(std::string_view data, boost::json::error_code& error) {
-  value_ = nullptr;
+  value_.reset();
   arena_.reset();
   if (nextBlockSize_ != blockSize_) {
     // Only now, with the last tree gone, can the block it lived in be replaced.
@@ -45,9 +45,10 @@ const boost::json::value* MessageParser::parse(std::string_view data, boost::jso
   // A monotonic arena frees the whole tree at once: no recursive destruction of deep nesting.
   parser_->reset(boost::json::storage_ptr(&*arena_));
   parser_->write(data.data(), data.size(), error);
-  if (!error) value_ = parser_->release();
+  // Constructed from the released tree, not assigned: assignment would copy it to the default heap.
+  if (!error) value_.emplace(parser_->release());
   settle(data.size());
-  return error ? nullptr : &value_;
+  return error ? nullptr : &*value_;
 }
 
 void MessageParser::settle(std::size_t messageSize) {

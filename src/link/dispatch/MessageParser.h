@@ -53,5 +53,5 @@ class MessageParser {
   std::size_t nextBlockSize_ = 0;
   std::optional<boost::json::monotonic_resource> arena_;
   std::optional<boost::json::parser> parser_;
-  boost::json::value value_;
+  std::optional<boost::json::value> value_;
 };
