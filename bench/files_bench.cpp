@@ -314,10 +314,7 @@ class Tessaro {
   std::uint16_t port() const { return port_; }
   fs::path downloads() const { return home_ / "Downloads"; }
   // `tessaro --send FILE`, as the file manager's entry runs it.
-  void sendFile(const fs::path& file) const {
-    const pid_t sender = spawn({binary_, "--send", file.string()}, env_);
-    ::waitpid(sender, nullptr, 0);
-  }
+  pid_t sendFile(const fs::path& file) const { return spawn({binary_, "--send", file.string()}, env_); }
 
  private:
   std::string binary_;
@@ -361,15 +358,18 @@ Measured sendFrom(const Tessaro& tessaro, std::size_t mib) {
   Phone phone(tessaro.port());
   phone.greeted();
   const double cpuBefore = cpuSeconds(tessaro.pid());
-  const auto start = Clock::now();
-  tessaro.sendFile(tessaro.downloads() / "bench-in.bin");
+  const pid_t sender = tessaro.sendFile(tessaro.downloads() / "bench-in.bin");
+  // Timed from the start message, so that the start of the `--send` process itself is left out.
+  auto start = Clock::now();
   std::size_t text = 0;
   for (;;) {
     const auto message = phone.read();
+    if (message.find("\"file_transfer_start\"") != std::string_view::npos) start = Clock::now();
     if (message.find("\"file_chunk\"") == std::string_view::npos) continue;
     text += message.size();
     if (isLastChunk(message)) break;
   }
+  ::waitpid(sender, nullptr, 0);
   if (text < bytes * 4 / 3) fail("the phone received too little");
   Measured measured{mbPerSecond(bytes, seconds(start)),
                     (cpuSeconds(tessaro.pid()) - cpuBefore) / (static_cast<double>(bytes) / (1024.0 * MiB)), 0};
