@@ -57,5 +57,5 @@ void MessageParser::settle(std::size_t messageSize) {
   if (messageSize > keptBytes) parser_.reset();
   // A tree that outgrew the block makes the next block hold it whole, up to keptBytes; what the
   // arena took beyond that goes with the arena before the next message.
-  if (upstream_.taken > 0) nextBlockSize_ = std::min(keptBytes, std::max(blockSize_, blockSize_ + upstream_.taken));
+  if (upstream_.taken > 0) nextBlockSize_ = std::min(keptBytes, blockSize_ + upstream_.taken);
 }

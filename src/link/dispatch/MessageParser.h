@@ -28,9 +28,6 @@ class MessageParser {
   // JSON text.
   const boost::json::value* parse(std::string_view data, boost::json::error_code& error);
 
-  // Capacity of the arena the next message is parsed into.
-  std::size_t arenaCapacity() const { return blockSize_; }
-
  private:
   // Counts what the arena takes beyond its block, so that the next block can hold it all.
   class CountingResource final : public boost::json::memory_resource {

@@ -14,7 +14,9 @@
 
 namespace transport {
 
-// One phone's WebSocket connection (server side, version 13, pings answered by the layer itself).
+// One phone's WebSocket connection (server side, version 13, pings answered by the layer itself). Its
+// socket probes a silent peer (TCP keep-alive after 60 s, every 10 s, 6 tries) and fails when sent
+// data stays unacknowledged for 60 s.
 // Every member is called on the server queue, and every handler runs there.
 //
 // State reports: ready once the WebSocket handshake has completed; failed (with a description) when
