@@ -1,83 +1,71 @@
-// File transfer through the real server over loopback, both ways, beside the limits of this machine
-// for the same work; and the memory of a large file sent to a phone that reads slowly.
+// File transfer through the real `tessaro` program, as a user runs it, beside the limits of this
+// machine for the same work and a plain receiver of the same messages; then the bounded figures of the
+// link under strangers, abandoned files and oversized messages.
 //
-//   build/bench/files_bench [--mib N] [--rounds R] [--throughput-only]
-//   (N MiB each way, 512 by default; the best of R rounds, 3 by default)
+//   build/bench/files_bench [--tessaro PATH] [--mib N] [--processes P] [--profile FILE]
+//   (PATH: build/src/tessaro as scripts/run builds it; N MiB each way, 256 by default; P fresh
+//   processes per setting, 3 by default; FILE: a perf profile of the first headless receive)
 //
-// Printed: MB/s of file bytes for Tessaro and for each limit (a WebSocket sink that discards the same
-// messages; writing or reading the same bytes to or from a file), the ratio of Tessaro's rate to the
-// smaller limit, the CPU seconds the server queue spends per GiB of file, and peak resident memory.
+// Each tessaro process is fresh, with a private HOME whose settings approve 127.0.0.1 and name a free
+// port, and a private session bus: headless (no display), and again under Xvfb with a notification
+// server on that bus. A phone on loopback sends it a file in 1 MiB "file_chunk" messages, then the
+// program sends the file back (`tessaro --send`). Printed per setting: the slowest process's MB/s,
+// the ratio to the smaller limit (a WebSocket sink that discards the same messages or sends them; file
+// writes or reads), CPU seconds per GiB of the tessaro process (from /proc) and its peak resident memory.
 #include "link/files/Base64.h"
-#include "link/WebSocketServer.h"
-#include "state/HistoryStore.h"
-#include "support/FakeServices.h"
-#include "support/LogCapture.h"
-#include "support/WebSocketServerProbe.h"
+#include "support/qt/FakeNotificationServer.h"
+
+#include <QCoreApplication>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
+#include <boost/json/parse.hpp>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
-#include <algorithm>
-#include <future>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 namespace asio = boost::asio;
 namespace websocket = boost::beast::websocket;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
 namespace {
 
 constexpr std::size_t MiB = 1'048'576;
 
+[[noreturn]] void fail(const std::string& what) {
+  std::fprintf(stderr, "files_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 double mbPerSecond(std::size_t bytes, double secs) { return static_cast<double>(bytes) / 1e6 / secs; }
-
-long statusKiB(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + std::strlen(key), nullptr, 10);
-  }
-  return -1;
-}
-
-// CPU seconds of the thread named `name` in this process.
-double threadCpuSeconds(const std::string& name) {
-  const double tick = static_cast<double>(::sysconf(_SC_CLK_TCK));
-  for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-    std::ifstream comm(task.path() / "comm");
-    std::string taskName;
-    std::getline(comm, taskName);
-    if (taskName != name) continue;
-    std::ifstream statFile(task.path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string skip;
-    for (int i = 3; i < 14; ++i) fields >> skip;
-    double utime = 0, stime = 0;
-    fields >> utime >> stime;
-    return (utime + stime) / tick;
-  }
-  return 0;
-}
 
 std::uint16_t freePort() {
   asio::io_context io;
@@ -100,12 +88,158 @@ std::string chunkMessage(const std::string& name, const std::string& base64Text,
          R"(","isLast":)" + (isLast ? "true" : "false") + "}";
 }
 
-// A phone: a plain Beast client, one message at a time.
+std::string startMessage(const std::string& name, std::size_t size) {
+  return R"({"action":"file_transfer_start","fileName":")" + name + R"(","fileSize":)" + std::to_string(size) + "}";
+}
+
+// ---- processes ---------------------------------------------------------------------------------
+
+using Environment = std::map<std::string, std::string>;
+
+// Starts `argv` with exactly `env`; its stdout goes to `stdoutFd` (or /dev/null), stderr to /dev/null.
+pid_t spawn(const std::vector<std::string>& argv, const Environment& env, int stdoutFd = -1) {
+  const pid_t child = ::fork();
+  if (child < 0) fail("fork failed");
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(stdoutFd >= 0 ? stdoutFd : null, 1);
+    ::dup2(null, 2);
+    std::vector<std::string> pairs;
+    for (const auto& [key, value] : env) pairs.push_back(key + "=" + value);
+    std::vector<char*> envp, args;
+    for (auto& pair : pairs) envp.push_back(pair.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> copy = argv;
+    for (auto& arg : copy) args.push_back(arg.data());
+    args.push_back(nullptr);
+    ::execve(args[0], args.data(), envp.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// Reads one line that a child writes to the pipe, within the timeout.
+std::string readLine(int fd, std::chrono::milliseconds timeout) {
+  std::string line;
+  const auto deadline = Clock::now() + timeout;
+  ::fcntl(fd, F_SETFL, O_NONBLOCK);
+  while (Clock::now() < deadline) {
+    char c = 0;
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got == 1) {
+      if (c == '\n') return line;
+      line += c;
+    } else {
+      std::this_thread::sleep_for(2ms);
+    }
+  }
+  return line;
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 200; ++i) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(10ms);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+std::string procField(pid_t pid, const char* key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return line.substr(std::strlen(key));
+  }
+  return {};
+}
+
+double kibToMiB(const std::string& field) { return std::strtod(field.c_str(), nullptr) / 1024.0; }
+double peakMiB(pid_t pid) { return kibToMiB(procField(pid, "VmHWM:")); }
+double residentMiB(pid_t pid) { return kibToMiB(procField(pid, "VmRSS:")); }
+
+double cpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string skip;
+  for (int i = 3; i < 14; ++i) fields >> skip;
+  double utime = 0, stime = 0;
+  fields >> utime >> stime;
+  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+std::size_t descriptors(pid_t pid) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (auto it = fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error); !error && it != fs::directory_iterator();
+       it.increment(error)) {
+    ++count;
+  }
+  return count;
+}
+
+// ---- the desktop a tessaro process runs in -----------------------------------------------------
+
+// A private session bus, and with a display an Xvfb server and a notification server on that bus.
+class Desktop {
+ public:
+  Desktop(const fs::path& folder, bool display, const std::string& self) {
+    env_["PATH"] = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    env_["XDG_RUNTIME_DIR"] = (folder / "runtime").string();
+    fs::create_directories(folder / "runtime");
+    ::chmod((folder / "runtime").c_str(), 0700);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) fail("pipe");
+    bus_ = spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, env_, pipeFds[1]);
+    ::close(pipeFds[1]);
+    const std::string address = readLine(pipeFds[0], 10s);
+    ::close(pipeFds[0]);
+    if (address.empty()) fail("dbus-daemon gave no address");
+    env_["DBUS_SESSION_BUS_ADDRESS"] = address;
+    if (!display) return;
+
+    if (::pipe(pipeFds) != 0) fail("pipe");
+    xvfb_ = spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}, env_,
+                  pipeFds[1]);
+    ::close(pipeFds[1]);
+    const std::string number = readLine(pipeFds[0], 10s);
+    ::close(pipeFds[0]);
+    if (number.empty()) fail("Xvfb gave no display");
+    env_["DISPLAY"] = ":" + number;
+
+    if (::pipe(pipeFds) != 0) fail("pipe");
+    Environment serverEnv = env_;
+    serverEnv["QT_QPA_PLATFORM"] = "offscreen";
+    notifications_ = spawn({self, "--notification-server"}, serverEnv, pipeFds[1]);
+    ::close(pipeFds[1]);
+    if (readLine(pipeFds[0], 10s) != "ready") fail("the notification server did not start");
+    ::close(pipeFds[0]);
+  }
+  ~Desktop() {
+    stop(notifications_);
+    stop(xvfb_);
+    stop(bus_);
+  }
+  const Environment& env() const { return env_; }
+
+ private:
+  Environment env_;
+  pid_t bus_ = -1, xvfb_ = -1, notifications_ = -1;
+};
+
+// ---- a phone -----------------------------------------------------------------------------------
+
 class Phone {
  public:
-  explicit Phone(std::uint16_t port) : socket_(io_) {
-    tcp::resolver resolver(io_);
-    asio::connect(socket_.next_layer(), resolver.resolve("127.0.0.1", std::to_string(port)));
+  explicit Phone(std::uint16_t port, const std::string& from = "127.0.0.1") : socket_(io_) {
+    auto& tcpSocket = socket_.next_layer();
+    tcpSocket.open(tcp::v4());
+    tcpSocket.bind(tcp::endpoint(asio::ip::make_address(from), 0));
+    tcpSocket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
     socket_.auto_fragment(false);
     socket_.read_message_max(64 * MiB);
     socket_.handshake("127.0.0.1", "/");
@@ -114,13 +248,17 @@ class Phone {
     socket_.text(true);
     socket_.write(asio::buffer(text));
   }
-  // The next message's text (valid until the next read).
   std::string_view read() {
     buffer_.clear();
     socket_.read(buffer_);
     const auto data = buffer_.cdata();
     return {static_cast<const char*>(data.data()), data.size()};
   }
+  void greeted() {
+    while (read().find("\"connected\"") == std::string_view::npos) {
+    }
+  }
+  websocket::stream<tcp::socket>& socket() { return socket_; }
   void close() {
     boost::system::error_code ignored;
     socket_.close(websocket::close_code::normal, ignored);
@@ -136,20 +274,113 @@ bool isLastChunk(std::string_view message) {
   return message.size() > 20 && message.substr(message.size() - 20).find("true") != std::string_view::npos;
 }
 
-// Receives file chunks until the last; returns the count of file bytes (Base64 text × 3/4).
-std::size_t receiveFile(Phone& phone, std::chrono::microseconds pause = {}) {
-  std::size_t textBytes = 0;
-  for (;;) {
-    const auto message = phone.read();
-    if (message.find("\"file_chunk\"") == std::string_view::npos) continue;
-    textBytes += message.size();
-    if (isLastChunk(message)) return textBytes;
-    if (pause.count() > 0) std::this_thread::sleep_for(pause);
+// ---- one tessaro process -----------------------------------------------------------------------
+
+class Tessaro {
+ public:
+  Tessaro(const std::string& binary, const Desktop& desktop, const fs::path& home) : binary_(binary), home_(home) {
+    env_ = desktop.env();
+    env_["HOME"] = home.string();
+    fs::create_directories(home / "Downloads");
+    // The way a user approves the loopback phone, before the program runs.
+    const pid_t approve = spawn({binary, "--approve", "127.0.0.1"}, env_);
+    ::waitpid(approve, nullptr, 0);
+    const fs::path settings = home / ".config" / "Tessaro" / "Tessaro.conf";
+    std::ifstream in(settings);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find("approvedPhones") == std::string::npos) fail("--approve wrote no setting");
+    port_ = freePort();
+    const auto general = text.find("[General]\n");
+    if (general == std::string::npos) fail("settings without [General]");
+    text.insert(general + 10, "port=" + std::to_string(port_) + "\n");
+    std::ofstream(settings) << text;
+
+    pid_ = spawn({binary}, env_);
+    for (int i = 0; i < 1000; ++i) {
+      try {
+        Phone probe(port_);
+        probe.greeted();
+        probe.close();
+        return;
+      } catch (...) {
+        std::this_thread::sleep_for(10ms);
+      }
+    }
+    fail("tessaro did not listen on :" + std::to_string(port_));
   }
+  ~Tessaro() { stop(pid_); }
+
+  pid_t pid() const { return pid_; }
+  std::uint16_t port() const { return port_; }
+  fs::path downloads() const { return home_ / "Downloads"; }
+  // `tessaro --send FILE`, as the file manager's entry runs it.
+  pid_t sendFile(const fs::path& file) const { return spawn({binary_, "--send", file.string()}, env_); }
+
+ private:
+  std::string binary_;
+  fs::path home_;
+  Environment env_;
+  std::uint16_t port_ = 0;
+  pid_t pid_ = -1;
+};
+
+struct Measured {
+  double rate = 0;
+  double cpuPerGiB = 0;
+  double peakMiB = 0;
+};
+
+// The phone sends the file; done when it stands under its final name at its full size.
+Measured receiveInto(const Tessaro& tessaro, const std::string& middle, const std::string& last, std::size_t mib) {
+  const std::size_t bytes = mib * MiB;
+  const fs::path target = tessaro.downloads() / "bench-in.bin";
+  Phone phone(tessaro.port());
+  phone.greeted();
+  const double cpuBefore = cpuSeconds(tessaro.pid());
+  const auto start = Clock::now();
+  phone.send(startMessage("bench-in.bin", bytes));
+  for (std::size_t i = 0; i + 1 < mib; ++i) phone.send(middle);
+  phone.send(last);
+  std::error_code error;
+  while (fs::file_size(target, error) != bytes || error) {
+    if (seconds(start) > 120) fail("the received file was not in place within 2 minutes");
+    std::this_thread::sleep_for(1ms);
+  }
+  Measured measured{mbPerSecond(bytes, seconds(start)),
+                    (cpuSeconds(tessaro.pid()) - cpuBefore) / (static_cast<double>(bytes) / (1024.0 * MiB)), 0};
+  phone.close();
+  return measured;
 }
 
-// The WebSocket sink that bounds what any server could do here: accepts one phone, and either reads
-// and discards `count` messages or sends it `count` copies of `message`.
+// The program sends the file just received to the phone, through `tessaro --send`.
+Measured sendFrom(const Tessaro& tessaro, std::size_t mib) {
+  const std::size_t bytes = mib * MiB;
+  Phone phone(tessaro.port());
+  phone.greeted();
+  const double cpuBefore = cpuSeconds(tessaro.pid());
+  const pid_t sender = tessaro.sendFile(tessaro.downloads() / "bench-in.bin");
+  // Timed from the start message, so that the start of the `--send` process itself is left out.
+  auto start = Clock::now();
+  std::size_t text = 0;
+  for (;;) {
+    const auto message = phone.read();
+    if (message.find("\"file_transfer_start\"") != std::string_view::npos) start = Clock::now();
+    if (message.find("\"file_chunk\"") == std::string_view::npos) continue;
+    text += message.size();
+    if (isLastChunk(message)) break;
+  }
+  ::waitpid(sender, nullptr, 0);
+  if (text < bytes * 4 / 3) fail("the phone received too little");
+  Measured measured{mbPerSecond(bytes, seconds(start)),
+                    (cpuSeconds(tessaro.pid()) - cpuBefore) / (static_cast<double>(bytes) / (1024.0 * MiB)), 0};
+  phone.close();
+  return measured;
+}
+
+// ---- limits and the plain receiver -------------------------------------------------------------
+
+// A WebSocket sink: accepts one phone, and either reads and discards `count` messages or sends it
+// `count` copies of `message`.
 double sinkRate(std::size_t count, const std::string& message, bool serverSends, std::size_t fileBytes) {
   asio::io_context io;
   tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
@@ -159,10 +390,11 @@ double sinkRate(std::size_t count, const std::string& message, bool serverSends,
     socket.auto_fragment(false);
     socket.read_message_max(64 * MiB);
     socket.accept();
+    socket.text(true);
+    socket.write(asio::buffer(std::string(R"({"action":"connected"})")));
     boost::beast::flat_buffer buffer;
     for (std::size_t i = 0; i < count; ++i) {
       if (serverSends) {
-        socket.text(true);
         socket.write(asio::buffer(message));
       } else {
         buffer.clear();
@@ -170,22 +402,22 @@ double sinkRate(std::size_t count, const std::string& message, bool serverSends,
       }
     }
     boost::system::error_code ignored;
-    if (!serverSends) socket.close(websocket::close_code::normal, ignored);
-    else socket.read(buffer, ignored);
+    socket.close(websocket::close_code::normal, ignored);
   });
   Phone phone(port);
+  phone.greeted();
   const auto start = Clock::now();
-  if (serverSends) {
-    for (std::size_t i = 0; i < count; ++i) phone.read();
-  } else {
-    for (std::size_t i = 0; i < count; ++i) phone.send(message);
-    try {
+  try {
+    if (serverSends) {
+      for (std::size_t i = 0; i < count; ++i) phone.read();
+    } else {
+      for (std::size_t i = 0; i < count; ++i) phone.send(message);
       phone.read();  // ends with the sink's close, once it has read everything
-    } catch (...) {
     }
+  } catch (...) {
   }
   const double elapsed = seconds(start);
-  phone.close();
+  phone.close();  // answers the sink's close
   server.join();
   return mbPerSecond(fileBytes, elapsed);
 }
@@ -194,10 +426,12 @@ double fileWriteRate(const fs::path& path, const std::string& chunk, std::size_t
   const auto start = Clock::now();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   for (std::size_t i = 0; i < count; ++i) {
-    if (::write(fd, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) std::abort();
+    if (::write(fd, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) fail("write");
   }
   ::close(fd);
-  return mbPerSecond(count * chunk.size(), seconds(start));
+  const double rate = mbPerSecond(count * chunk.size(), seconds(start));
+  fs::remove(path);
+  return rate;
 }
 
 double fileReadRate(const fs::path& path) {
@@ -210,202 +444,231 @@ double fileReadRate(const fs::path& path) {
   return mbPerSecond(total, seconds(start));
 }
 
-struct Harness {
-  FakeServices services;
-  LogCapture log;
-  std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>();
-  std::shared_ptr<WebSocketServer> server = WebSocketServerProbe::make();
-  std::uint16_t port = 0;
-  fs::path folder;
-
-  explicit Harness(std::uint16_t chosenPort, fs::path where) : port(chosenPort), folder(std::move(where)) {
-    fs::create_directories(folder / "Downloads");
-    services.hostInfo.setDownloadsFolder(folder / "Downloads");
-    services.defaults.setInteger("port", port);
-    services.defaults.setStringList("approvedPhones", {"127.0.0.1"});  // the loopback phones
-    server->historyStore = store;
-    std::promise<void> listening;
-    auto ready = listening.get_future();
-    bool told = false;
-    server->onStatusChange = [&listening, &told](const std::string& status) {
-      if (!told && status.rfind("listening on :", 0) == 0) {
-        told = true;
-        listening.set_value();
-      }
-    };
-    server->start();
-    if (ready.wait_for(std::chrono::seconds(10)) != std::future_status::ready) std::abort();
-    server->onStatusChange = nullptr;
-  }
-  ~Harness() { server->stop(); }
-
-  // Waits until the server greets a new phone, so that it is in the list of recipients.
-  void greeted(Phone& phone) {
+// The reference: Beast, Boost.JSON, a Base64 decode and a file write, nothing else.
+double plainReceiverRate(const fs::path& folder, const std::string& middle, const std::string& last, std::size_t mib) {
+  asio::io_context io;
+  tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+  const auto port = acceptor.local_endpoint().port();
+  const fs::path target = folder / "plain-in.bin";
+  Clock::time_point done;
+  std::thread receiver([&] {
+    websocket::stream<tcp::socket> socket(acceptor.accept());
+    socket.read_message_max(64 * MiB);
+    socket.accept();
+    socket.text(true);
+    socket.write(asio::buffer(std::string(R"({"action":"connected"})")));
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    boost::beast::flat_buffer buffer;
+    std::string decoded;
     for (;;) {
-      const auto message = phone.read();
-      if (message.find("\"connected\"") != std::string_view::npos) return;
+      buffer.clear();
+      socket.read(buffer);
+      const auto data = buffer.cdata();
+      const auto json = boost::json::parse(std::string_view(static_cast<const char*>(data.data()), data.size()));
+      const auto& object = json.as_object();
+      if (object.at("action").as_string() != "file_chunk") continue;
+      const auto& text = object.at("fileData").as_string();
+      decoded.resize(base64::decodedCapacity(text.size()));
+      const auto count = base64::decodeTo(decoded.data(), text);
+      if (!count || ::write(fd, decoded.data(), *count) != static_cast<ssize_t>(*count)) fail("plain receiver");
+      if (object.at("isLast").as_bool()) break;
     }
-  }
-};
-
-// A 1 GiB sparse file sent to a phone in another process that reads slowly: the server's peak
-// resident memory must stay within 64 MiB of its level before the transfer.
-int memoryCheck(const fs::path& folder) {
-  const std::uint16_t port = freePort();
-  int toPhone[2], fromPhone[2];
-  if (::pipe(toPhone) != 0 || ::pipe(fromPhone) != 0) return 1;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    char go = 0;
-    if (::read(toPhone[0], &go, 1) != 1) ::_exit(2);
-    Phone phone(port);
-    for (;;) {
-      const auto message = phone.read();
-      if (message.find("\"connected\"") != std::string_view::npos) break;
-    }
-    if (::write(fromPhone[1], "c", 1) != 1) ::_exit(2);
-    const std::size_t text = receiveFile(phone, std::chrono::microseconds(5000));
-    phone.close();
-    ::_exit(text > 1024 * MiB ? 0 : 3);
-  }
-
-  Harness harness(port, folder / "memory");
-  const fs::path sparse = folder / "memory" / "sparse-1GiB.bin";
-  {
-    const int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(1024 * MiB)) != 0) return 1;
     ::close(fd);
-  }
-  if (::write(toPhone[1], "g", 1) != 1) return 1;
-  char connected = 0;
-  if (::read(fromPhone[0], &connected, 1) != 1) return 1;
-  while (WebSocketServerProbe::connectionCount(*harness.server) == 0) std::this_thread::yield();
-
-  const long before = statusKiB("VmHWM:");
+    done = Clock::now();
+    boost::system::error_code ignored;
+    socket.close(websocket::close_code::normal, ignored);
+  });
+  Phone phone(port);
+  phone.greeted();
   const auto start = Clock::now();
-  harness.server->sendFile(sparse);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  const double elapsed = seconds(start);
-  const long after = statusKiB("VmHWM:");
-  const double growthMiB = static_cast<double>(after - before) / 1024.0;
-  std::printf("memory: 1 GiB sparse file to a slowly reading phone in %.1f s: VmHWM %.1f MiB before, "
-              "%.1f MiB after, growth %.1f MiB (limit 64) -> %s; phone %s\n",
-              elapsed, before / 1024.0, after / 1024.0, growthMiB, growthMiB <= 64 ? "PASS" : "FAIL",
-              WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "received every chunk" : "FAILED");
-  return growthMiB <= 64 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+  phone.send(startMessage("plain-in.bin", mib * MiB));
+  for (std::size_t i = 0; i + 1 < mib; ++i) phone.send(middle);
+  phone.send(last);
+  try {
+    phone.read();  // ends with the receiver's close
+  } catch (...) {
+  }
+  receiver.join();
+  fs::remove(target);
+  return mbPerSecond(mib * MiB, std::chrono::duration<double>(done - start).count());
+}
+
+// ---- the bounded figures -----------------------------------------------------------------------
+
+// Sends a frame header that announces `announced` bytes; gives the close code the server answers.
+int announceMessage(std::uint16_t port, std::uint64_t announced) {
+  Phone phone(port);
+  phone.greeted();
+  std::string header = {'\x81', '\xff'};  // a final text frame, masked, with a 64-bit length
+  for (int shift = 56; shift >= 0; shift -= 8) header.push_back(static_cast<char>((announced >> shift) & 0xff));
+  header += std::string("\x01\x02\x03\x04", 4);
+  asio::write(phone.socket().next_layer(), asio::buffer(header));
+  boost::beast::flat_buffer buffer;
+  boost::system::error_code error;
+  while (!error) phone.socket().read(buffer, error);
+  return phone.socket().reason().code;
+}
+
+void boundedFigures(const std::string& binary, const fs::path& folder, const std::string& self) {
+  Desktop desktop(folder / "bounded-desktop", false, self);
+  Tessaro tessaro(binary, desktop, folder / "bounded-home");
+  const pid_t pid = tessaro.pid();
+  std::this_thread::sleep_for(200ms);
+  const std::size_t baseFds = descriptors(pid);
+  const double baseRss = residentMiB(pid);
+
+  // Strangers: 200 connections from 50 addresses that nobody approves, and 50 more from one.
+  std::vector<std::unique_ptr<Phone>> strangers;
+  std::size_t refused = 0;
+  for (int i = 0; i < 250; ++i) {
+    const std::string from = i < 200 ? "127.0.8." + std::to_string(1 + i / 4) : "127.0.9.1";
+    try {
+      strangers.push_back(std::make_unique<Phone>(tessaro.port(), from));
+    } catch (...) {
+      ++refused;
+    }
+  }
+  std::this_thread::sleep_for(300ms);
+  const std::size_t heldFds = descriptors(pid);
+  std::printf("strangers: 250 connections tried, %zu held, %zu refused at once (limits 4 per address, 64 in "
+              "all); descriptors %zu -> %zu, resident %.1f -> %.1f MiB\n",
+              strangers.size(), refused, baseFds, heldFds, baseRss, residentMiB(pid));
+  strangers.clear();
+  std::this_thread::sleep_for(300ms);
+
+  // Abandoned incoming files: 2,000 starts from one phone, never ended, then the phone leaves.
+  {
+    Phone phone(tessaro.port());
+    phone.greeted();
+    for (int i = 0; i < 2000; ++i) phone.send(startMessage("abandoned-" + std::to_string(i) + ".bin", 100));
+    phone.send(R"({"action":"device_info","name":"bench"})");
+    std::this_thread::sleep_for(500ms);
+    const std::size_t openFds = descriptors(pid);
+    phone.close();
+    std::this_thread::sleep_for(300ms);
+    std::size_t parts = 0;
+    for (const auto& entry : fs::directory_iterator(tessaro.downloads())) parts += entry.path().extension() == ".part";
+    std::printf("abandoned files: 2000 starts from one phone: descriptors %zu while it is connected (limit 16 "
+                "files), %zu after it left; %zu .part files stay\n",
+                openFds, descriptors(pid), parts);
+  }
+
+  // Messages: one announced at 512 MiB is refused before its payload; one of 60 MiB is taken, and its
+  // memory given back once the connection is idle.
+  const double beforeRefusal = peakMiB(pid);
+  const int code = announceMessage(tessaro.port(), 512 * MiB);
+  std::printf("message of 512 MiB announced: close code %d (expected 1009), peak resident %.1f -> %.1f MiB\n", code,
+              beforeRefusal, peakMiB(pid));
+  {
+    Phone phone(tessaro.port());
+    phone.greeted();
+    phone.send(std::string(60 * MiB, 'x'));  // no JSON: read whole, then dropped by the parser
+    phone.send(R"({"action":"device_info","name":"bench"})");
+    std::this_thread::sleep_for(500ms);
+    const double busy = residentMiB(pid);
+    std::this_thread::sleep_for(3s);
+    std::printf("message of 60 MiB: resident %.1f MiB just after, %.1f MiB once idle (peak %.1f)\n", busy,
+                residentMiB(pid), peakMiB(pid));
+    phone.close();
+  }
+}
+
+int notificationServer(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  FakeNotificationServer server({"actions", "body", "body-markup"});
+  if (!server.isRegistered()) return 1;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  return application.exec();
+}
+
+std::string selfPath() {
+  std::error_code error;
+  const auto path = fs::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--notification-server") return notificationServer(argc, argv);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  std::size_t mib = 512;
+  ::signal(SIGPIPE, SIG_IGN);
+  std::string binary = (fs::path(selfPath()).parent_path().parent_path() / "src" / "tessaro").string();
+  std::size_t mib = 256;
+  int processes = 3;
+  std::string profile;
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--mib") mib = std::strtoul(argv[i + 1], nullptr, 10);
+    const std::string option = argv[i];
+    if (option == "--tessaro") binary = argv[i + 1];
+    if (option == "--mib") mib = std::strtoul(argv[i + 1], nullptr, 10);
+    if (option == "--processes") processes = std::max(1, std::atoi(argv[i + 1]));
+    if (option == "--profile") profile = argv[i + 1];
   }
-  int rounds = 3;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
-  }
-  bool checkMemory = true;
-  for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--throughput-only") checkMemory = false;
-  }
+  if (!fs::exists(binary)) fail("no tessaro at " + binary + " (build it with scripts/build)");
   char pattern[] = "/tmp/tessaro-files-bench-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) return 1;
+  if (::mkdtemp(pattern) == nullptr) fail("mkdtemp");
   const fs::path folder = pattern;
+  const std::string self = selfPath();
 
-  // First, while no other work has raised the peak, and before any thread starts (it forks).
-  const int memoryResult = checkMemory ? memoryCheck(folder) : 0;
-
-  const std::size_t fileBytes = mib * MiB;
   const std::string chunk = randomBytes(MiB);
   const std::string text = base64::encode(chunk);
   const std::string middle = chunkMessage("bench-in.bin", text, false);
   const std::string last = chunkMessage("bench-in.bin", text, true);
-  Harness harness(freePort(), folder / "throughput");
+  const std::size_t fileBytes = mib * MiB;
 
-  struct Measured {
-    double rate = 0;
-    double cpuPerGiB = 0;
-  };
-  const double gibibytes = static_cast<double>(fileBytes) / (1024.0 * MiB);
-
-  // Receiving: the phone sends the file in 1 MiB chunks.
-  const auto measureReceive = [&]() -> std::optional<Measured> {
-    harness.log.clear();
-    Phone phone(harness.port);
-    harness.greeted(phone);
-    const double cpuBefore = threadCpuSeconds("ws.server");
-    const auto start = Clock::now();
-    phone.send(R"({"action":"file_transfer_start","fileName":"bench-in.bin","fileSize":)" +
-               std::to_string(fileBytes) + "}");
-    for (std::size_t i = 0; i + 1 < mib; ++i) phone.send(middle);
-    phone.send(last);
-    if (!harness.log.waitFor("[WebSocketServer] File handle closed for bench-in.bin", false,
-                             std::chrono::minutes(2))) {
-      std::printf("receive: the file was not completed within 2 minutes\n");
-      return std::nullopt;
+  std::printf("%zu MiB each way in 1 MiB chunks; tessaro %s; the slowest of %d fresh processes per setting\n", mib,
+              binary.c_str(), processes);
+  double receiveSink = 0, receiveDisk = 0, sendSink = 0, sendDisk = 0, plain = 1e18;
+  int run = 0;
+  for (const bool display : {false, true}) {
+    Measured receive{1e18, 0, 0}, send{1e18, 0, 0};
+    for (int p = 0; p < processes; ++p, ++run) {
+      const fs::path where = folder / ("run-" + std::to_string(run));
+      {
+        Desktop desktop(where / "desktop", display, self);
+        Tessaro tessaro(binary, desktop, where / "home");
+        pid_t perf = -1;
+        if (!profile.empty() && run == 0) {
+          perf = spawn({"/usr/bin/perf", "record", "-g", "-o", profile, "-p", std::to_string(tessaro.pid())},
+                       desktop.env());
+          std::this_thread::sleep_for(500ms);
+        }
+        const Measured r = receiveInto(tessaro, middle, last, mib);
+        if (perf > 0) {
+          ::kill(perf, SIGINT);
+          ::waitpid(perf, nullptr, 0);
+        }
+        const Measured s = sendFrom(tessaro, mib);
+        const double peak = peakMiB(tessaro.pid());
+        receive = {std::min(receive.rate, r.rate), std::max(receive.cpuPerGiB, r.cpuPerGiB), std::max(receive.peakMiB, peak)};
+        send = {std::min(send.rate, s.rate), std::max(send.cpuPerGiB, s.cpuPerGiB), std::max(send.peakMiB, peak)};
+        std::printf("  %s process %d: receive %.0f MB/s (%.2f CPU s/GiB), send %.0f MB/s (%.2f CPU s/GiB), "
+                    "peak resident %.1f MiB\n",
+                    display ? "display " : "headless", p + 1, r.rate, r.cpuPerGiB, s.rate, s.cpuPerGiB, peak);
+        sendDisk = std::max(sendDisk, fileReadRate(tessaro.downloads() / "bench-in.bin"));
+      }
+      fs::remove_all(where);
+      // The limits and the reference between the processes, so that all see the same machine.
+      receiveSink = std::max(receiveSink, sinkRate(mib, middle, false, fileBytes));
+      receiveDisk = std::max(receiveDisk, fileWriteRate(folder / "limit-write.bin", chunk, mib));
+      sendSink = std::max(sendSink, sinkRate(mib, middle, true, fileBytes));
+      plain = std::min(plain, plainReceiverRate(folder, middle, last, mib));
     }
-    Measured measured{mbPerSecond(fileBytes, seconds(start)),
-                      (threadCpuSeconds("ws.server") - cpuBefore) / gibibytes};
-    phone.close();
-    if (fs::file_size(folder / "throughput" / "Downloads" / "bench-in.bin") != fileBytes) {
-      std::printf("receive: the file on disk has the wrong size\n");
-      return std::nullopt;
-    }
-    return measured;
-  };
-
-  // Sending: the server sends the file just received.
-  const fs::path outgoing = folder / "throughput" / "Downloads" / "bench-in.bin";
-  const auto measureSend = [&]() -> std::optional<Measured> {
-    Phone phone(harness.port);
-    harness.greeted(phone);
-    const double cpuBefore = threadCpuSeconds("ws.server");
-    const auto start = Clock::now();
-    harness.server->sendFile(outgoing);
-    const std::size_t received = receiveFile(phone);
-    Measured measured{mbPerSecond(fileBytes, seconds(start)),
-                      (threadCpuSeconds("ws.server") - cpuBefore) / gibibytes};
-    phone.close();
-    if (received < fileBytes * 4 / 3) {
-      std::printf("send: the phone received too little\n");
-      return std::nullopt;
-    }
-    return measured;
-  };
-
-  // The machine is shared: each figure is the best of a few rounds, the rounds interleaved.
-  Measured receive, send;
-  double receiveSink = 0, receiveDisk = 0, sendSink = 0, sendDisk = 0;
-  const std::string sentMessage = chunkMessage("bench-in.bin", text, false);
-  for (int round = 0; round < rounds; ++round) {
-    const auto r = measureReceive();
-    if (!r) return 1;
-    if (r->rate > receive.rate) receive = *r;
-    receiveSink = std::max(receiveSink, sinkRate(mib, middle, false, fileBytes));
-    receiveDisk = std::max(receiveDisk, fileWriteRate(folder / "limit-write.bin", chunk, mib));
-    const auto s = measureSend();
-    if (!s) return 1;
-    if (s->rate > send.rate) send = *s;
-    sendSink = std::max(sendSink, sinkRate(mib, sentMessage, true, fileBytes));
-    sendDisk = std::max(sendDisk, fileReadRate(outgoing));
+    const auto report = [&](const char* direction, const Measured& m, double sink, double disk, const char* target) {
+      const double limit = std::min(sink, disk);
+      std::printf("%s %s: tessaro %.0f MB/s | limits: WebSocket sink %.0f MB/s, file %.0f MB/s | ratio %.2f (target "
+                  "%s) | CPU %.2f s/GiB | peak resident %.1f MiB\n",
+                  display ? "display " : "headless", direction, m.rate, sink, disk, m.rate / limit, target,
+                  m.cpuPerGiB, m.peakMiB);
+    };
+    report("receive", receive, receiveSink, receiveDisk, "0.70");
+    report("send   ", send, sendSink, sendDisk, "0.66");
   }
+  std::printf("plain receiver (Beast, Boost.JSON, decode, write), slowest: %.0f MB/s\n", plain);
 
-  const auto report = [](const char* direction, double tessaro, double sink, double disk, double cpu) {
-    const double limit = std::min(sink, disk);
-    std::printf("%s: Tessaro %.0f MB/s | limits: WebSocket sink %.0f MB/s, file %.0f MB/s | ratio %.2f "
-                "(target 0.35) | server queue CPU %.2f s/GiB\n",
-                direction, tessaro, sink, disk, tessaro / limit, cpu);
-  };
-  std::printf("%zu MiB each way, 1 MiB chunks, best of %d rounds\n", mib, rounds);
-  report("receive", receive.rate, receiveSink, receiveDisk, receive.cpuPerGiB);
-  report("send   ", send.rate, sendSink, sendDisk, send.cpuPerGiB);
-  std::printf("peak resident memory (VmHWM) of the whole run: %.1f MiB\n", statusKiB("VmHWM:") / 1024.0);
-
+  boundedFigures(binary, folder, self);
   std::error_code ignored;
   fs::remove_all(folder, ignored);
-  return memoryResult;
+  return 0;
 }

@@ -1,5 +1,6 @@
 #include "link/WebSocketServer.h"
 
+#include "link/dispatch/MessageParser.h"
 #include "link/files/OutgoingFiles.h"
 #include "link/ServerQueue.h"
 #include "link/StoreHop.h"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr auto restartDelay = std::chrono::milliseconds(5000);
 
+// Phones nest little, but a message must never fail for depth alone; the limit stays so that a hostile
+// peer cannot make the parser's stack grow without bound.
+constexpr std::size_t maxNestingDepth = 10000;
+
 }  // namespace
 
 WebSocketServer& WebSocketServer::shared() {
@@ -26,7 +31,9 @@ WebSocketServer& WebSocketServer::shared() {
 }
 
 WebSocketServer::WebSocketServer()
-    : queue_(std::make_unique<ServerQueue>()), outgoingFiles_(std::make_unique<OutgoingFiles>()) {}
+    : queue_(std::make_unique<ServerQueue>()),
+      outgoingFiles_(std::make_unique<OutgoingFiles>()),
+      parser_(std::make_unique<MessageParser>(maxNestingDepth)) {}
 
 WebSocketServer::~WebSocketServer() {
   // Sockets must go before the io_context they belong to, which the queue owns.

@@ -8,6 +8,7 @@
 #include "state/SmsRecord.h"
 #include "state/Uuid.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +29,7 @@ class Listener;
 }  // namespace transport
 
 class HistoryStore;
+class MessageParser;
 class OutgoingFiles;
 class ServerQueue;
 
@@ -45,6 +47,13 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   using FileWriteSession = ::FileWriteSession;
 
   static constexpr std::uint16_t defaultPort = 8765;
+  // Connections waiting for the user's approval: at most this many per address and in all (a further
+  // one is refused at once), each ended once unanswered for heldTimeout.
+  static constexpr std::size_t maxHeldPerAddress = 4;
+  static constexpr std::size_t maxHeld = 64;
+  static constexpr std::chrono::milliseconds heldTimeout{120'000};
+  // Incoming files open at once for the transfers one connection started.
+  static constexpr std::size_t maxIncomingFilesPerConnection = 16;
 
   // Created on first use, never destroyed.
   static WebSocketServer& shared();
@@ -102,6 +111,13 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   void accept(const std::shared_ptr<transport::Connection>& connection);
   void receive(const std::shared_ptr<transport::Connection>& connection);
   void remove(const std::shared_ptr<transport::Connection>& connection);
+  // Reads and drops the message under way on a connection that is held, or let in mid-message.
+  void skip(const std::shared_ptr<transport::Connection>& connection);
+  // Reads the next whole message of an admitted connection, or the one whose first piece skip() read.
+  void readMessage(const std::shared_ptr<transport::Connection>& connection, bool begunBySkip);
+  // Refuses a connection beyond the limits of held connections; true when it was refused.
+  bool refuseBeyondHeldLimits(const std::shared_ptr<transport::Connection>& connection);
+  void expireHeld(const std::shared_ptr<transport::Connection>& connection);
   // The ready steps of an approved connection: address recorded, receive loop armed, greeting sent.
   void admit(const std::shared_ptr<transport::Connection>& connection, bool armReceive);
 
@@ -131,6 +147,9 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   void handleFileTransferStart(const boost::json::object& json);
   void handleFileChunk(const boost::json::object& json, bool alwaysCompletes);
   void finalizeIncomingFile(const std::string& fileName);
+  // The files that a connection's transfers left open are closed when it goes away; their ".part"
+  // files stay.
+  void closeIncomingFilesOf(const transport::Connection* connection);
 
   // Battery: read on the server queue, updated on the main thread.
   void handleBatteryStatusMessage(const boost::json::object& json);
@@ -140,10 +159,13 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   std::shared_ptr<transport::Listener> listener_;
   std::vector<std::shared_ptr<transport::Connection>> connections_;
   std::unique_ptr<ServerQueue> queue_;
-  std::unordered_map<const transport::Connection*, std::string> connectionBuffers_;
+  // The connection whose message handle() is working on; none outside the receive loop.
+  const transport::Connection* handling_ = nullptr;
   std::unordered_map<std::string, FileWriteSession> incomingFileSessions_;
   std::unordered_map<std::string, Uuid> activeTransfers_;
   std::unique_ptr<OutgoingFiles> outgoingFiles_;
+  // Used by handle() for every message, so that parsing reuses its memory.
+  std::unique_ptr<MessageParser> parser_;
 
   // Connections from addresses the user has not approved, beside connections_: never greeted, never
   // sent to, never counted as a phone. Server queue only, like the sets below.
@@ -157,6 +179,8 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   std::unordered_map<const transport::Connection*, std::size_t> droppedBytes_;
   std::unordered_set<std::string> askedAddresses_;
   std::unordered_set<std::string> deniedAddresses_;
+  // Set only by tests, through WebSocketServerProbe, before start().
+  std::chrono::milliseconds heldTimeout_ = heldTimeout;
 
   // Set only by tests, through WebSocketServerProbe, before start(): sees every message as it is
   // handed to handle(), on the server queue.

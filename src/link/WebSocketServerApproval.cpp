@@ -45,6 +45,7 @@ void WebSocketServer::waitForApproval(const std::shared_ptr<transport::Connectio
   // Approved while its handshake ran (through the setting, e.g. by another process): let it in now.
   if (isApproved(address)) {
     heldConnections_.erase(held);
+    connection->withdrawExpiry();
     connections_.push_back(connection);
     admit(connection, true);
     return;
@@ -94,6 +95,7 @@ void WebSocketServer::releaseHeld(const std::string& address) {
     return true;
   });
   for (const auto& entry : released) {
+    entry.connection->withdrawExpiry();
     connections_.push_back(entry.connection);
     // One that is not ready yet goes the usual way when its handshake completes. A ready one has its
     // receive loop running already; the rest of a message begun while held is still dropped.
@@ -109,4 +111,25 @@ void WebSocketServer::denyPeer(const std::string& address) {
     entry.cancelled = true;
     entry.connection->cancel();
   }
+}
+
+bool WebSocketServer::refuseBeyondHeldLimits(const std::shared_ptr<transport::Connection>& connection) {
+  const auto& host = connection->remoteHost();
+  const auto fromAddress = std::count_if(heldConnections_.begin(), heldConnections_.end(), [&](const HeldConnection& entry) {
+    return entry.connection->remoteHost() == host;
+  });
+  if (heldConnections_.size() < maxHeld && static_cast<std::size_t>(fromAddress) < maxHeldPerAddress) return false;
+  platform::log(tag + "Connection " + connection->endpoint() + " refused: too many connections waiting for approval");
+  connection->cancel();
+  return true;
+}
+
+void WebSocketServer::expireHeld(const std::shared_ptr<transport::Connection>& connection) {
+  const auto held = std::find_if(heldConnections_.begin(), heldConnections_.end(),
+                                 [&](const HeldConnection& entry) { return entry.connection == connection; });
+  if (held == heldConnections_.end() || held->cancelled) return;
+  platform::log(tag + "Connection " + connection->endpoint() + " ended: still waiting for approval after " +
+                std::to_string(heldTimeout_.count() / 1000) + " s");
+  held->cancelled = true;
+  connection->cancel();
 }

@@ -27,6 +27,7 @@ void WebSocketServer::accept(const std::shared_ptr<transport::Connection>& conne
   const auto& host = connection->remoteHost();
   const bool approved = host && isApproved(*host);
   const bool denied = !approved && (!host || deniedAddresses_.count(*host) > 0);
+  if (!approved && refuseBeyondHeldLimits(connection)) return;
   if (approved) {
     connections_.push_back(connection);
   } else {
@@ -64,7 +65,16 @@ void WebSocketServer::accept(const std::shared_ptr<transport::Connection>& conne
     }
   });
   // Denied for this run: closed before it can send or receive anything.
-  if (denied) connection->cancel();
+  if (denied) {
+    connection->cancel();
+  } else if (!approved) {
+    // The phone reconnects when it is ended; the question stays asked.
+    connection->expireAfter(heldTimeout_, [weak = weak_from_this(), weakConnection = std::weak_ptr(connection)] {
+      const auto server = weak.lock();
+      const auto expired = weakConnection.lock();
+      if (server && expired) server->expireHeld(expired);
+    });
+  }
 }
 
 void WebSocketServer::admit(const std::shared_ptr<transport::Connection>& connection, bool armReceive) {
@@ -78,71 +88,90 @@ void WebSocketServer::admit(const std::shared_ptr<transport::Connection>& connec
 }
 
 void WebSocketServer::receive(const std::shared_ptr<transport::Connection>& connection) {
-  connection->receiveMessage([weak = weak_from_this(), connection](std::string bytes, bool isComplete,
-                                                                   bool isWebSocketMessage,
-                                                                   std::optional<std::string> error) {
+  // Not approved (or let in during a message): read to notice its leaving, but never look at it.
+  if (isHeld(connection.get()) || droppedBytes_.count(connection.get()) > 0) {
+    skip(connection);
+    return;
+  }
+  readMessage(connection, false);
+}
+
+void WebSocketServer::readMessage(const std::shared_ptr<transport::Connection>& connection, bool begunBySkip) {
+  auto completion = [weak = weak_from_this(), connection](
+                                 std::string_view message, bool isWebSocketMessage,
+                                 std::optional<transport::Connection::ReceiveError> error) {
     const auto server = weak.lock();
     if (!server) return;
-    const auto key = connection.get();
-
-    // Not approved (or let in during a message): read to notice its leaving, but never look at it.
-    const bool held = server->isHeld(key);
-    if (const auto dropping = server->droppedBytes_.find(key); held || dropping != server->droppedBytes_.end()) {
-      if (error) {
-        platform::log(tag + "Receive error from " + connection->endpoint() + ": " + *error);
-        server->droppedBytes_.erase(key);
-        return;
-      }
-      const std::size_t dropped = (dropping == server->droppedBytes_.end() ? 0 : dropping->second) + bytes.size();
-      if (held && dropped > maxHeldMessageBytes) {
-        server->droppedBytes_.erase(key);
-        connection->cancel();
-        return;
-      }
-      if (isComplete) {
-        server->droppedBytes_.erase(key);
-      } else {
-        server->droppedBytes_[key] = dropped;
-      }
-      server->receive(connection);
-      return;
-    }
-
-    if (!bytes.empty()) server->connectionBuffers_[key].append(bytes);
     if (error) {
-      platform::log(tag + "Receive error from " + connection->endpoint() + ": " + *error);
-      server->connectionBuffers_.erase(key);
+      if (error->messageTooLarge) {
+        platform::log(tag + "Message from " + connection->endpoint() + " refused: larger than " +
+                      std::to_string(transport::Connection::maxMessageBytes) + " bytes (closed with 1009)");
+      } else {
+        platform::log(tag + "Receive error from " + connection->endpoint() + ": " + error->description);
+      }
       return;
-    }
-    if (!isComplete) {
-      server->receive(connection);
-      return;
-    }
-    std::string message;
-    if (const auto found = server->connectionBuffers_.find(key); found != server->connectionBuffers_.end()) {
-      message = std::move(found->second);
-      server->connectionBuffers_.erase(found);
     }
     if (!message.empty()) {
       platform::log(tag + "Received complete message of " + std::to_string(message.size()) +
                     " bytes from " + connection->endpoint());
       if (isWebSocketMessage) {
         if (server->handOverObserver_) server->handOverObserver_(message);
+        server->handling_ = connection.get();
         // An exception would end the server queue's thread and with it every phone's link.
         try {
           server->handle(message);
-        } catch (const std::exception& error) {
-          platform::log(tag + "Message from " + connection->endpoint() + " not handled: " + error.what());
+        } catch (const std::exception& failure) {
+          platform::log(tag + "Message from " + connection->endpoint() + " not handled: " + failure.what());
         }
+        server->handling_ = nullptr;
       }
+    }
+    server->receive(connection);
+  };
+  if (begunBySkip) {
+    connection->receiveSkippedMessage(std::move(completion));
+  } else {
+    connection->receiveMessage(std::move(completion));
+  }
+}
+
+void WebSocketServer::skip(const std::shared_ptr<transport::Connection>& connection) {
+  connection->skipMessage([weak = weak_from_this(), connection](
+                              std::size_t bytes, bool isComplete,
+                              std::optional<transport::Connection::ReceiveError> error) {
+    const auto server = weak.lock();
+    if (!server) return;
+    const auto key = connection.get();
+    const bool held = server->isHeld(key);
+    if (error) {
+      platform::log(tag + "Receive error from " + connection->endpoint() + ": " + error->description);
+      server->droppedBytes_.erase(key);
+      return;
+    }
+    const auto dropping = server->droppedBytes_.find(key);
+    if (!held && dropping == server->droppedBytes_.end()) {
+      // Let in while this read waited: the piece begins a message the phone sent since.
+      server->readMessage(connection, true);
+      return;
+    }
+    const std::size_t dropped = (dropping == server->droppedBytes_.end() ? 0 : dropping->second) + bytes;
+    if (held && dropped > maxHeldMessageBytes) {
+      server->droppedBytes_.erase(key);
+      connection->cancel();
+      return;
+    }
+    if (isComplete) {
+      server->droppedBytes_.erase(key);
+    } else {
+      server->droppedBytes_[key] = dropped;
     }
     server->receive(connection);
   });
 }
 
 void WebSocketServer::remove(const std::shared_ptr<transport::Connection>& connection) {
-  connectionBuffers_.erase(connection.get());
   droppedBytes_.erase(connection.get());
+  closeIncomingFilesOf(connection.get());
   const auto held = std::find_if(heldConnections_.begin(), heldConnections_.end(),
                                  [&](const HeldConnection& entry) { return entry.connection == connection; });
   if (held != heldConnections_.end()) {

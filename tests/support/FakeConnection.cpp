@@ -11,6 +11,11 @@ FakeConnection::~FakeConnection() = default;
 
 void FakeConnection::start(StateHandler) {}
 void FakeConnection::receiveMessage(ReceiveCompletion) {}
+void FakeConnection::skipMessage(SkipCompletion) {}
+void FakeConnection::receiveSkippedMessage(ReceiveCompletion) {}
+// Nothing of the fake ever expires: tests drive it by hand.
+void FakeConnection::expireAfter(std::chrono::milliseconds, std::function<void()>) {}
+void FakeConnection::withdrawExpiry() {}
 
 void FakeConnection::send(std::shared_ptr<const std::string> text, SendCompletion completion) {
   std::lock_guard lock(mutex_);

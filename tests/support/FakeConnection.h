@@ -23,9 +23,14 @@ class FakeConnection final : public transport::Connection {
   const std::optional<std::string>& remoteHost() const override { return host_; }
   void start(StateHandler handler) override;
   void receiveMessage(ReceiveCompletion completion) override;
+  void skipMessage(SkipCompletion completion) override;
+  void receiveSkippedMessage(ReceiveCompletion completion) override;
+  std::size_t receiveCapacity() const override { return 0; }
   void send(std::shared_ptr<const std::string> text, SendCompletion completion) override;
   std::size_t queuedSends() const override;
   void cancel() override;
+  void expireAfter(std::chrono::milliseconds delay, std::function<void()> expired) override;
+  void withdrawExpiry() override;
 
   // Test side.
   void holdSends(bool hold);

@@ -65,6 +65,10 @@ struct WebSocketServerProbe {
   static std::size_t heldConnectionCount(WebSocketServer& server);
   static std::size_t messagesBeingDropped(WebSocketServer& server);
   static std::size_t incomingFileSessionCount(WebSocketServer& server);
+  // How long a connection may wait for approval before it is ended. Set it before start().
+  static void setHeldTimeout(WebSocketServer& server, std::chrono::milliseconds timeout) {
+    server.heldTimeout_ = timeout;
+  }
   // Runs `work` on the server queue and waits for it.
   static void onQueue(WebSocketServer& server, const std::function<void()>& work);
 };

@@ -1,19 +1,13 @@
 #include "link/dispatch/InboundSteps.h"
+#include "link/dispatch/MessageParser.h"
 #include "link/WebSocketServer.h"
 #include "platform/Log.h"
 #include "state/FieldReading.h"
-
-#include <boost/json/monotonic_resource.hpp>
-#include <boost/json/parse.hpp>
 
 #include <cstddef>
 #include <string_view>
 
 namespace {
-
-// Phones nest little, but a message must never fail for depth alone; the limit stays so that a hostile
-// peer cannot make the parser's stack grow without bound.
-constexpr std::size_t maxNestingDepth = 10000;
 
 void logParseFailure(std::string_view description, std::size_t size) {
   platform::log("[WebSocketServer] JSON parsing failed: " + std::string(description) + ". Payload size: " +
@@ -23,25 +17,21 @@ void logParseFailure(std::string_view description, std::size_t size) {
 }  // namespace
 
 void WebSocketServer::handle(std::string_view data) {
-  // A monotonic arena frees the whole parsed tree at once: no recursive destruction of deep nesting.
-  alignas(std::max_align_t) unsigned char initial[4096];
-  boost::json::monotonic_resource arena(initial, sizeof(initial));
-  boost::json::parse_options options;
-  options.max_depth = maxNestingDepth;
   boost::json::error_code error;
-  const boost::json::value parsed = boost::json::parse(data, error, &arena, options);
-  if (error) {
+  const boost::json::value* const value = parser_->parse(data, error);
+  if (!value) {
     logParseFailure(error.message(), data.size());
     return;
   }
-  if (parsed.is_array()) {
+  if (value->is_array()) {
     platform::log("[WebSocketServer] Error: Received data is not a valid JSON dictionary.");
     return;
   }
-  if (!parsed.is_object()) {
+  if (!value->is_object()) {
     logParseFailure("the top-level value is neither an object nor an array", data.size());
     return;
   }
+  const boost::json::value& parsed = *value;
   const auto& message = parsed.get_object();
   const auto server = weak_from_this();
 

@@ -1,6 +1,7 @@
 #include "link/files/FileWriteSession.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,14 +34,26 @@ int replaceWithNewFile(const char* path) {
     return -1;
   }
   if (::unlink(path) != 0 && errno != ENOENT) return -1;
-  return ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+  return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
 }
 
 }  // namespace
 
+std::filesystem::path FileWriteSession::partPath(const std::filesystem::path& url) {
+  std::filesystem::path part = url;
+  part += ".part";
+  return part;
+}
+
 std::optional<FileWriteSession> FileWriteSession::create(const std::filesystem::path& url,
                                                          std::int64_t totalSize, std::string& error) {
-  const char* path = url.c_str();
+  struct stat target {};
+  if (::lstat(url.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+    error = describe(EISDIR);
+    return std::nullopt;
+  }
+  const std::filesystem::path part = partPath(url);
+  const char* path = part.c_str();
   int fd = openExisting(path);
   if (fd >= 0 && !isRegular(fd)) {
     ::close(fd);
@@ -63,7 +76,10 @@ FileWriteSession::FileWriteSession(int handle, std::filesystem::path url, std::i
     : handle(handle), url(std::move(url)), totalSize(totalSize) {}
 
 FileWriteSession::FileWriteSession(FileWriteSession&& other) noexcept
-    : handle(std::exchange(other.handle, -1)), url(std::move(other.url)), totalSize(other.totalSize) {}
+    : handle(std::exchange(other.handle, -1)),
+      url(std::move(other.url)),
+      totalSize(other.totalSize),
+      startedBy(other.startedBy) {}
 
 FileWriteSession& FileWriteSession::operator=(FileWriteSession&& other) noexcept {
   if (this != &other) {
@@ -71,6 +87,7 @@ FileWriteSession& FileWriteSession::operator=(FileWriteSession&& other) noexcept
     handle = std::exchange(other.handle, -1);
     url = std::move(other.url);
     totalSize = other.totalSize;
+    startedBy = other.startedBy;
   }
   return *this;
 }
@@ -80,10 +97,7 @@ FileWriteSession::~FileWriteSession() {
 }
 
 std::optional<std::int64_t> FileWriteSession::append(std::string_view bytes, std::string& error) {
-  if (::lseek(handle, 0, SEEK_END) < 0) {
-    error = describe(errno);
-    return std::nullopt;
-  }
+  // Opened for appending: each write goes to the end, and a whole chunk is normally one write.
   while (!bytes.empty()) {
     const ssize_t written = ::write(handle, bytes.data(), bytes.size());
     if (written < 0) {
@@ -93,7 +107,7 @@ std::optional<std::int64_t> FileWriteSession::append(std::string_view bytes, std
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  const off_t position = ::lseek(handle, 0, SEEK_CUR);
+  const off_t position = ::lseek(handle, 0, SEEK_END);
   if (position < 0) {
     error = describe(errno);
     return std::nullopt;
@@ -105,6 +119,15 @@ bool FileWriteSession::close(std::string& error) {
   const int fd = std::exchange(handle, -1);
   // Linux releases the descriptor even when close reports an error, so it is never retried.
   if (fd >= 0 && ::close(fd) != 0) {
+    error = describe(errno);
+    return false;
+  }
+  return true;
+}
+
+bool FileWriteSession::commit(std::string& error) const {
+  // rename() replaces whatever file or link stands at the final name without following it.
+  if (::rename(partPath(url).c_str(), url.c_str()) != 0) {
     error = describe(errno);
     return false;
   }

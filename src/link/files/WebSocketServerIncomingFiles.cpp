@@ -12,6 +12,8 @@
 
 #include <boost/json/object.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 void WebSocketServer::handleFileTransferStart(const boost::json::object& json) {
@@ -31,12 +33,25 @@ void WebSocketServer::handleFileTransferStart(const boost::json::object& json) {
   std::filesystem::create_directories(*downloads, ignored);
   const std::filesystem::path target = *downloads / *storable;
 
+  // A phone that starts files and never ends them may not hold every descriptor; one that replaces its
+  // own session of the same name opens nothing more.
+  if (handling_ != nullptr) {
+    const auto open = std::count_if(incomingFileSessions_.begin(), incomingFileSessions_.end(), [&](const auto& entry) {
+      return entry.second.startedBy == handling_ && entry.first != *fileName;
+    });
+    if (static_cast<std::size_t>(open) >= maxIncomingFilesPerConnection) {
+      platform::log("[WebSocketServer] Failed to create file handle: " + std::generic_category().message(EMFILE));
+      return;
+    }
+  }
+
   std::string error;
   auto session = FileWriteSession::create(target, fileSize, error);
   if (!session) {
     platform::log("[WebSocketServer] Failed to create file handle: " + error);
     return;
   }
+  session->startedBy = handling_;
   incomingFileSessions_.insert_or_assign(*fileName, std::move(*session));
 
   FileTransferRecord record{transferId, *fileName, std::nullopt, fileSize,
@@ -99,6 +114,7 @@ void WebSocketServer::finalizeIncomingFile(const std::string& fileName) {
                   error);
   }
   const std::filesystem::path url = session->second.url;
+  const bool committed = session->second.commit(error);
   incomingFileSessions_.erase(session);
 
   Uuid transferId;
@@ -109,9 +125,23 @@ void WebSocketServer::finalizeIncomingFile(const std::string& fileName) {
     transferId = makeUuid();
   }
 
+  if (!committed) {
+    // The bytes stay in the ".part" file; the record stays incomplete rather than name a file that
+    // is not there.
+    platform::log("[WebSocketServer] Error putting " + fileName + " in place: " + error);
+    return;
+  }
   transferHops::updateRecord(weak_from_this(), transferId, 1.0, true, url);
   platform::services().mainQueue->async([fileName, id = uuidText(transferId)] {
     NotificationManager::postSimple("File Received", "Successfully received '" + fileName + "'");
     NotificationManager::postFileProgress(fileName, 1.0, id);
+  });
+}
+
+void WebSocketServer::closeIncomingFilesOf(const transport::Connection* connection) {
+  std::erase_if(incomingFileSessions_, [&](const auto& entry) {
+    if (entry.second.startedBy != connection) return false;
+    activeTransfers_.erase(entry.first);
+    return true;
   });
 }

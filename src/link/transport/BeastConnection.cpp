@@ -5,10 +5,16 @@
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/beast/websocket/error.hpp>
 #include <boost/beast/websocket/stream_base.hpp>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <chrono>
-#include <limits>
+#include <cstring>
+#include <utility>
 
 namespace transport {
 
@@ -16,7 +22,22 @@ namespace websocket = boost::beast::websocket;
 
 namespace {
 
-constexpr std::size_t readAreaSize = 64 * 1024;
+// A phone that vanished from the network without closing (out of range, battery dead) is noticed:
+// its kernel answers keep-alive probes even while the app sleeps, and data it never acknowledges
+// fails the connection after a minute.
+constexpr int keepAliveIdleSeconds = 60;
+constexpr int keepAliveIntervalSeconds = 10;
+constexpr int keepAliveProbes = 6;
+constexpr unsigned userTimeoutMilliseconds = 60'000;
+
+void setLinkOptions(int fd) {
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof(on));
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &keepAliveIdleSeconds, sizeof(keepAliveIdleSeconds));
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &keepAliveIntervalSeconds, sizeof(keepAliveIntervalSeconds));
+  ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &keepAliveProbes, sizeof(keepAliveProbes));
+  ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMilliseconds, sizeof(userTimeoutMilliseconds));
+}
 
 // The error as the log shows it: the message, then its category and value.
 std::string errorText(const boost::system::error_code& error) {
@@ -30,7 +51,8 @@ std::shared_ptr<Connection> Connection::make(boost::asio::ip::tcp::socket socket
 }
 
 BeastConnection::BeastConnection(boost::asio::ip::tcp::socket socket, std::chrono::milliseconds handshakeTimeout)
-    : ws_(std::move(socket)), handshakeTimeout_(handshakeTimeout) {
+    : ws_(std::move(socket)), handshakeTimeout_(handshakeTimeout), idleTimer_(ws_.get_executor()),
+      expiry_(ws_.get_executor()) {
   // Read once here: remote_endpoint() throws or fails once the peer is gone.
   boost::system::error_code error;
   const auto remote = ws_.next_layer().remote_endpoint(error);
@@ -42,6 +64,7 @@ BeastConnection::BeastConnection(boost::asio::ip::tcp::socket socket, std::chron
   }
   // Messages are small and each leaves in one write: send them now rather than wait for an ACK.
   ws_.next_layer().set_option(boost::asio::ip::tcp::no_delay(true), error);
+  if (ws_.next_layer().is_open()) setLinkOptions(ws_.next_layer().native_handle());
 }
 
 std::shared_ptr<BeastConnection> BeastConnection::self() {
@@ -58,9 +81,8 @@ void BeastConnection::start(StateHandler handler) {
   timeouts.idle_timeout = websocket::stream_base::none();
   timeouts.keep_alive_pings = false;
   ws_.set_option(timeouts);
-  ws_.read_message_max(std::numeric_limits<std::uint64_t>::max());
+  ws_.read_message_max(maxMessageBytes);
   ws_.auto_fragment(false);
-  readArea_.resize(readAreaSize);
 
   // The first report comes from the queue, not from inside start(), as every later one does.
   boost::asio::post(ws_.get_executor(), [self = self()] {
@@ -86,27 +108,111 @@ void BeastConnection::onAccepted(const boost::system::error_code& error) {
 }
 
 void BeastConnection::receiveMessage(ReceiveCompletion completion) {
-  if (phase_ != Phase::ready || receiving_) return;
+  if (phase_ != Phase::ready || receiving_ || skipping_) return;
   receiving_ = std::move(completion);
-  ws_.async_read_some(boost::asio::buffer(readArea_),
+  buffer_.clear();
+  if (buffer_.capacity() <= keptCapacity) {
+    readRest();
+    return;
+  }
+  // The buffer a read fills cannot be freed while the read waits; so after an oversized message the
+  // next one begins in the small area, and the big buffer goes if nothing comes for a while.
+  idleTimer_.expires_after(idleRelease);
+  idleTimer_.async_wait([self = self()](const boost::system::error_code& error) {
+    if (!error) self->buffer_ = boost::beast::flat_buffer();
+  });
+  ws_.async_read_some(boost::asio::buffer(smallArea_),
                       [self = self()](const boost::system::error_code& error, std::size_t bytes) {
-                        self->onRead(error, bytes);
+                        self->onFirstPiece(error, bytes);
                       });
 }
 
-void BeastConnection::onRead(const boost::system::error_code& error, std::size_t bytes) {
+void BeastConnection::readRest() {
+  // Beast reads the rest of the current message, whole, into the buffer, which grows only when a
+  // message is larger than any before.
+  ws_.async_read(buffer_, [self = self()](const boost::system::error_code& error, std::size_t) {
+    self->onRead(error);
+  });
+}
+
+void BeastConnection::onFirstPiece(const boost::system::error_code& error, std::size_t bytes) {
+  idleTimer_.cancel();
+  if (!error && phase_ == Phase::ready) {
+    continueFromSmallArea(bytes);
+    return;
+  }
+  onRead(error);
+}
+
+void BeastConnection::continueFromSmallArea(std::size_t bytes) {
+  auto room = buffer_.prepare(bytes);
+  std::memcpy(room.data(), smallArea_.data(), bytes);
+  buffer_.commit(bytes);
+  if (ws_.is_message_done()) {
+    onRead({});
+  } else {
+    readRest();
+  }
+}
+
+void BeastConnection::receiveSkippedMessage(ReceiveCompletion completion) {
+  if (phase_ != Phase::ready || receiving_ || skipping_) return;
+  receiving_ = std::move(completion);
+  buffer_.clear();
+  // Handed over from the queue, as every other completion is.
+  boost::asio::post(ws_.get_executor(), [self = self()] {
+    if (self->phase_ != Phase::ready) return;
+    self->continueFromSmallArea(std::exchange(self->skipped_, 0));
+  });
+}
+
+bool BeastConnection::reportsReadError(const boost::system::error_code& error) const {
+  if (cancelled_ && isExpectedError(error)) return false;  // our own cancel: reported already
+  return phase_ != Phase::finished;                         // whatever came after the end
+}
+
+Connection::ReceiveError BeastConnection::readError(const boost::system::error_code& error) const {
+  ReceiveError failure{errorText(error)};
+  failure.messageTooLarge = error == websocket::error::message_too_big;
+  return failure;
+}
+
+void BeastConnection::onRead(const boost::system::error_code& error) {
   auto completion = std::move(receiving_);
   receiving_ = nullptr;
-  if (error && cancelled_ && isExpectedError(error)) return;  // our own cancel: reported already
-  if (phase_ == Phase::finished) return;                      // whatever came after the end
-  std::string data(readArea_.data(), bytes);
   if (error) {
-    if (completion) completion(std::move(data), false, false, errorText(error));
+    if (!reportsReadError(error)) return;
+    if (completion) completion({}, false, readError(error));
     finish(ConnectionState::failed, error.message());
     return;
   }
+  if (phase_ == Phase::finished) return;
+  const auto data = buffer_.cdata();
   // Beast hands over only data frames, so every message carries a text or binary opcode.
-  if (completion) completion(std::move(data), ws_.is_message_done(), true, std::nullopt);
+  if (completion) completion(std::string_view(static_cast<const char*>(data.data()), data.size()), true, std::nullopt);
+}
+
+void BeastConnection::skipMessage(SkipCompletion completion) {
+  if (phase_ != Phase::ready || receiving_ || skipping_) return;
+  skipping_ = std::move(completion);
+  ws_.async_read_some(boost::asio::buffer(smallArea_),
+                      [self = self()](const boost::system::error_code& error, std::size_t bytes) {
+                        self->onSkipped(error, bytes);
+                      });
+}
+
+void BeastConnection::onSkipped(const boost::system::error_code& error, std::size_t bytes) {
+  auto completion = std::move(skipping_);
+  skipping_ = nullptr;
+  skipped_ = bytes;
+  if (error) {
+    if (!reportsReadError(error)) return;
+    if (completion) completion(bytes, false, readError(error));
+    finish(ConnectionState::failed, error.message());
+    return;
+  }
+  if (phase_ == Phase::finished) return;
+  if (completion) completion(bytes, ws_.is_message_done(), std::nullopt);
 }
 
 void BeastConnection::send(std::shared_ptr<const std::string> text, SendCompletion completion) {
@@ -164,6 +270,8 @@ void BeastConnection::cancel() {
 
 void BeastConnection::finish(ConnectionState state, const std::string& description) {
   phase_ = Phase::finished;
+  idleTimer_.cancel();
+  expiry_.cancel();
   if (state != ConnectionState::cancelled) {
     boost::system::error_code ignored;
     ws_.next_layer().close(ignored);
@@ -187,6 +295,20 @@ void BeastConnection::finish(ConnectionState state, const std::string& descripti
     }
   });
 }
+
+void BeastConnection::expireAfter(std::chrono::milliseconds delay, std::function<void()> expired) {
+  if (phase_ == Phase::finished) return;
+  expiry_.expires_after(delay);
+  // Weakly held: a pending expiry does not keep a finished connection alive.
+  expiry_.async_wait([weak = std::weak_ptr<BeastConnection>(self()), expired = std::move(expired)](
+                         const boost::system::error_code& error) {
+    const auto self = weak.lock();
+    if (error || !self || self->phase_ == Phase::finished) return;
+    if (expired) expired();
+  });
+}
+
+void BeastConnection::withdrawExpiry() { expiry_.cancel(); }
 
 void BeastConnection::report(ConnectionState state, const std::string& description) {
   if (onState_) onState_(state, description);

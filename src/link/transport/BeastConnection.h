@@ -3,11 +3,13 @@
 #include "link/transport/Connection.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <array>
 #include <chrono>
 #include <deque>
-#include <vector>
 
 namespace transport {
 
@@ -16,6 +18,10 @@ namespace transport {
 class BeastConnection final : public Connection {
  public:
   static constexpr std::chrono::milliseconds defaultHandshakeTimeout{30'000};
+  // A receive buffer up to this capacity is kept from one message to the next; a larger one (left by
+  // an unusually large message) is given back once no next message has begun for idleRelease.
+  static constexpr std::size_t keptCapacity = 8 * 1024 * 1024;
+  static constexpr std::chrono::milliseconds idleRelease{2'000};
 
   explicit BeastConnection(boost::asio::ip::tcp::socket socket,
                            std::chrono::milliseconds handshakeTimeout = defaultHandshakeTimeout);
@@ -25,9 +31,14 @@ class BeastConnection final : public Connection {
 
   void start(StateHandler handler) override;
   void receiveMessage(ReceiveCompletion completion) override;
+  void skipMessage(SkipCompletion completion) override;
+  void receiveSkippedMessage(ReceiveCompletion completion) override;
+  std::size_t receiveCapacity() const override { return buffer_.capacity(); }
   void send(std::shared_ptr<const std::string> text, SendCompletion completion) override;
   std::size_t queuedSends() const override { return sends_.size() + waiting_.size(); }
   void cancel() override;
+  void expireAfter(std::chrono::milliseconds delay, std::function<void()> expired) override;
+  void withdrawExpiry() override;
 
  private:
   enum class Phase { idle, handshaking, ready, finished };
@@ -38,7 +49,15 @@ class BeastConnection final : public Connection {
 
   std::shared_ptr<BeastConnection> self();
   void onAccepted(const boost::system::error_code& error);
-  void onRead(const boost::system::error_code& error, std::size_t bytes);
+  void readRest();
+  void onFirstPiece(const boost::system::error_code& error, std::size_t bytes);
+  // Puts the piece read into smallArea_ at the start of the buffer, then reads the rest, if any.
+  void continueFromSmallArea(std::size_t bytes);
+  void onRead(const boost::system::error_code& error);
+  void onSkipped(const boost::system::error_code& error, std::size_t bytes);
+  // Whether a read error is to be reported: not after our own cancel, nor after the end.
+  bool reportsReadError(const boost::system::error_code& error) const;
+  ReceiveError readError(const boost::system::error_code& error) const;
   void writeNext();
   void onWritten(const boost::system::error_code& error);
   void report(ConnectionState state, const std::string& description = {});
@@ -54,7 +73,14 @@ class BeastConnection final : public Connection {
   bool cancelled_ = false;
 
   ReceiveCompletion receiving_;
-  std::vector<char> readArea_;
+  SkipCompletion skipping_;
+  // The whole message being received; empty (no memory) until the first receiveMessage().
+  boost::beast::flat_buffer buffer_;
+  // Where skipped bytes, and the first piece of a message after an oversized buffer, are read.
+  std::array<char, 1024> smallArea_{};
+  std::size_t skipped_ = 0;  // bytes the last skipMessage() read into smallArea_
+  boost::asio::steady_timer idleTimer_;
+  boost::asio::steady_timer expiry_;
 
   // sends_ leave in order once ready, one in flight at its front; waiting_ holds what was sent before
   // the handshake completed, so that the greeting sent on ready goes out first.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,73 @@ TEST_F(ServerApproval, StopCancelsHeldConnections) {
   server.server().stop();
   EXPECT_TRUE(held.waitClosed());
   fakes.mainQueue.drain();
+}
+
+TEST_F(ServerApproval, HeldConnectionsAreLimitedPerAddressAndInAll) {
+  // Four per address; a fifth from it is refused before its handshake, while others still get in.
+  std::vector<std::unique_ptr<PhoneClient>> held;
+  for (int i = 0; i < 4; ++i) {
+    held.push_back(std::make_unique<PhoneClient>());
+    connectHeld(*held.back());
+  }
+  const auto refused = [&](const std::string& address) {
+    const std::string reason = " refused: too many connections waiting for approval";
+    for (const auto& line : log.linesStartingWith(tag + "Connection " + address + ":")) {
+      if (line.size() > reason.size() && line.compare(line.size() - reason.size(), reason.size(), reason) == 0) return true;
+    }
+    return false;
+  };
+  PhoneClient fifth;
+  EXPECT_FALSE(fifth.connect(server.port(), stranger, std::chrono::seconds(2)));
+  EXPECT_TRUE(refused(stranger));
+  EXPECT_EQ(WebSocketServerProbe::heldConnectionCount(server.server()), 4u);
+
+  // Sixty-four in all, whatever the addresses.
+  for (int address = 3; held.size() < WebSocketServer::maxHeld; ++address) {
+    for (int i = 0; i < 4 && held.size() < WebSocketServer::maxHeld; ++i) {
+      held.push_back(std::make_unique<PhoneClient>());
+      ASSERT_TRUE(held.back()->connect(server.port(), "127.0.1." + std::to_string(address))) << held.size();
+    }
+  }
+  ASSERT_TRUE(fakes.mainQueue.drainUntil(
+      [&] { return WebSocketServerProbe::heldConnectionCount(server.server()) == WebSocketServer::maxHeld; }));
+  PhoneClient beyond;
+  EXPECT_FALSE(beyond.connect(server.port(), "127.0.2.1", std::chrono::seconds(2)));
+  EXPECT_TRUE(refused("127.0.2.1"));
+
+  // The approved phone is never held, so never refused.
+  PhoneClient approved;
+  connectApproved(approved);
+
+  // One that leaves makes room for another.
+  held.front()->drop();
+  ASSERT_TRUE(fakes.mainQueue.drainUntil(
+      [&] { return WebSocketServerProbe::heldConnectionCount(server.server()) < WebSocketServer::maxHeld; }));
+  PhoneClient later;
+  connectHeld(later);
+}
+
+TEST_F(ServerApproval, UnansweredConnectionIsEndedAndTheQuestionStaysAsked) {
+  LoopbackServer quick{fakes};
+  WebSocketServerProbe::setHeldTimeout(quick.server(), std::chrono::milliseconds(300));
+  ASSERT_TRUE(quick.start());
+  PhoneClient held;
+  ASSERT_TRUE(held.connect(quick.port(), stranger));
+  ASSERT_TRUE(approval.waitForQuestion(stranger));
+  EXPECT_TRUE(held.waitClosed(std::chrono::seconds(5)));
+  EXPECT_TRUE(log.waitFor(tag + "Connection " + stranger + ":" + std::to_string(held.localPort()) +
+                          " ended: still waiting for approval after 0 s"));
+
+  // The phone reconnects: held again, not asked again; the open question's answer lets it in.
+  PhoneClient again;
+  ASSERT_TRUE(again.connect(quick.port(), stranger));
+  EXPECT_EQ(approval.asked(), std::vector<std::string>{stranger});
+  ASSERT_TRUE(approval.answer(stranger, Decision::allow));
+  const auto greeting = again.receive();
+  ASSERT_TRUE(greeting);
+  EXPECT_EQ(boost::json::parse(*greeting).at("action").as_string(), "connected");
+  // Let in, it is no longer ended by the wait.
+  EXPECT_FALSE(again.waitClosed(std::chrono::milliseconds(600)));
 }
 
 }  // namespace

@@ -8,14 +8,22 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -143,40 +151,199 @@ TEST_F(TransportTest, SendsBeforeReadyLeaveInOrderBehindTheGreeting) {
                                                          "sent early two"}));
 }
 
-TEST_F(TransportTest, ReceiveGivesPartsWithTheCompleteFlag) {
-  listen([this](std::shared_ptr<Connection> connection) {
-    startRecording(connection, [this, connection](ConnectionState state) {
+TEST_F(TransportTest, ReceiveGivesWholeMessagesInABufferThatIsReused) {
+  struct Seen {
+    std::string text;
+    const char* data;
+    std::size_t capacity;
+  };
+  std::vector<Seen> seen;  // server queue only, read after it is done
+  listen([this, &seen](std::shared_ptr<Connection> connection) {
+    startRecording(connection, [this, connection, &seen](ConnectionState state) {
       if (state != ConnectionState::ready) return;
-      // Read three completions: two frames of one message, then one whole message.
       // The pending completion keeps the loop alive; the loop itself holds it only weakly.
       auto next = std::make_shared<std::function<void(int)>>();
-      *next = [this, connection, weakNext = std::weak_ptr(next)](int left) {
+      *next = [this, connection, &seen, weakNext = std::weak_ptr(next)](int left) {
         if (left == 0) return;
-        connection->receiveMessage([this, next = weakNext.lock(), left](std::string bytes, bool complete,
-                                                                         bool isMessage,
-                                                      std::optional<std::string> error) {
-          reports.add("got " + bytes + (complete ? " complete" : " partial") + (isMessage ? "" : " raw") +
-                      (error ? " error" : ""));
+        connection->receiveMessage([this, connection, &seen, next = weakNext.lock(), left](
+                                       std::string_view message, bool isMessage,
+                                       std::optional<Connection::ReceiveError> error) {
+          seen.push_back({std::string(message), message.data(), connection->receiveCapacity()});
+          reports.add(std::string(error ? "error" : isMessage ? "message" : "raw"));
           (*next)(left - 1);
         });
       };
-      (*next)(3);
+      (*next)(6);
     });
   });
+  const std::string large(100'000, 'L');
+  const std::string smaller(60'000, 's');
+  const std::string largest(300'000, 'X');
   PhoneClient phone;
   ASSERT_TRUE(phone.connect(port));
   ASSERT_TRUE(phone.sendFrames({"ab", "cd"}));
   ASSERT_TRUE(phone.sendBinary("ef"));
-  ASSERT_TRUE(reports.waitFor("got ef complete"));
-  EXPECT_EQ(reports.entries(), (std::vector<std::string>{"preparing", "ready", "got ab partial",
-                                                         "got cd complete", "got ef complete"}));
+  ASSERT_TRUE(phone.sendFrames({large.substr(0, 40'000), large.substr(40'000)}));
+  ASSERT_TRUE(phone.sendText(smaller));
+  ASSERT_TRUE(phone.sendText(large));
+  ASSERT_TRUE(phone.sendText(largest));
+  ASSERT_TRUE(reports.waitForCount("message", 6));
+  queue.sync([] {});
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_EQ(seen[0].text, "abcd");
+  EXPECT_EQ(seen[1].text, "ef");
+  EXPECT_EQ(seen[2].text, large);
+  EXPECT_EQ(seen[3].text, smaller);
+  EXPECT_EQ(seen[4].text, large);
+  EXPECT_EQ(seen[5].text, largest);
+  // Messages no larger than one before land in the same memory: nothing allocated for them.
+  EXPECT_EQ(seen[3].data, seen[2].data);
+  EXPECT_EQ(seen[4].data, seen[2].data);
+  EXPECT_EQ(seen[3].capacity, seen[2].capacity);
+  EXPECT_EQ(seen[4].capacity, seen[2].capacity);
+  EXPECT_GE(seen[5].capacity, largest.size());
+}
+
+TEST_F(TransportTest, OversizedBufferIsGivenBackWhenTheConnectionGoesIdle) {
+  std::shared_ptr<Connection> accepted;
+  listen([this, &accepted](std::shared_ptr<Connection> connection) {
+    accepted = connection;
+    startRecording(connection, [this, connection](ConnectionState state) {
+      if (state != ConnectionState::ready) return;
+      auto next = std::make_shared<std::function<void()>>();
+      *next = [this, connection, weakNext = std::weak_ptr(next)] {
+        connection->receiveMessage([this, next = weakNext.lock()](std::string_view message, bool,
+                                                                  std::optional<Connection::ReceiveError> error) {
+          if (error) return;
+          reports.add("got " + std::to_string(message.size()) + " " + std::string(message.substr(0, 3)));
+          (*next)();
+        });
+      };
+      (*next)();
+    });
+  });
+  const std::size_t huge = transport::BeastConnection::keptCapacity + 1'000'000;
+  PhoneClient phone;
+  ASSERT_TRUE(phone.connect(port));
+  ASSERT_TRUE(phone.sendText("abc" + std::string(huge - 3, 'h'), 10s));
+  ASSERT_TRUE(reports.waitFor("got " + std::to_string(huge) + " abc", 10s));
+  std::size_t capacity = 0;
+  queue.sync([&] { capacity = accepted->receiveCapacity(); });
+  EXPECT_GE(capacity, huge);
+  std::this_thread::sleep_for(transport::BeastConnection::idleRelease + 500ms);
+  queue.sync([&] { capacity = accepted->receiveCapacity(); });
+  EXPECT_EQ(capacity, 0u);
+  // The next messages, small and large, still arrive whole.
+  ASSERT_TRUE(phone.sendText("xyz"));
+  ASSERT_TRUE(phone.sendFrames({"def", std::string(5000, 'd')}));
+  EXPECT_TRUE(reports.waitFor("got 3 xyz"));
+  EXPECT_TRUE(reports.waitFor("got 5003 def"));
+}
+
+TEST_F(TransportTest, SkippedMessagesAreCountedWithoutAReceiveBuffer) {
+  std::vector<std::string> skipped;  // server queue only
+  std::size_t capacity = 1;
+  listen([this, &skipped, &capacity](std::shared_ptr<Connection> connection) {
+    startRecording(connection, [this, connection, &skipped, &capacity](ConnectionState state) {
+      if (state != ConnectionState::ready) return;
+      auto next = std::make_shared<std::function<void(std::size_t)>>();
+      *next = [this, connection, &skipped, &capacity, weakNext = std::weak_ptr(next)](std::size_t sum) {
+        connection->skipMessage([this, connection, &skipped, &capacity, next = weakNext.lock(), sum](
+                                    std::size_t bytes, bool complete, std::optional<Connection::ReceiveError> error) {
+          if (error) return;
+          if (!complete) {
+            (*next)(sum + bytes);
+            return;
+          }
+          skipped.push_back(std::to_string(sum + bytes));
+          capacity = connection->receiveCapacity();
+          reports.add("skipped");
+          (*next)(0);
+        });
+      };
+      (*next)(0);
+    });
+  });
+  PhoneClient phone;
+  ASSERT_TRUE(phone.connect(port));
+  ASSERT_TRUE(phone.sendText(std::string(10'000, 'a')));
+  ASSERT_TRUE(phone.sendFrames({"xy", std::string(3000, 'z')}));
+  ASSERT_TRUE(reports.waitForCount("skipped", 2));
+  queue.sync([] {});
+  EXPECT_EQ(skipped, (std::vector<std::string>{"10000", "3002"}));
+  EXPECT_EQ(capacity, 0u);
+}
+
+TEST_F(TransportTest, MessageAboveTheLimitIsRefusedWithCloseCode1009) {
+  listen([this](std::shared_ptr<Connection> connection) {
+    startRecording(connection, [this, connection](ConnectionState state) {
+      if (state != ConnectionState::ready) return;
+      connection->receiveMessage([this](std::string_view message, bool, std::optional<Connection::ReceiveError> error) {
+        reports.add(error ? (error->messageTooLarge ? "too large" : "error") : "got " + std::to_string(message.size()));
+      });
+    });
+  });
+  // A frame header alone announces the size; the refusal comes before any payload is read.
+  for (const std::uint64_t announced : {std::uint64_t{Connection::maxMessageBytes} + 1, std::uint64_t{1} << 40}) {
+    boost::asio::io_context io;
+    boost::beast::websocket::stream<boost::asio::ip::tcp::socket> client(io);
+    client.next_layer().connect({boost::asio::ip::address_v4::loopback(), port});
+    client.handshake("127.0.0.1", "/");
+    std::string header = {'\x82', '\xff'};
+    for (int shift = 56; shift >= 0; shift -= 8) header.push_back(static_cast<char>((announced >> shift) & 0xff));
+    header += std::string("\x01\x02\x03\x04payload", 11);
+    boost::asio::write(client.next_layer(), boost::asio::buffer(header));
+    boost::beast::flat_buffer buffer;
+    boost::system::error_code error;
+    client.read(buffer, error);
+    EXPECT_EQ(error, boost::beast::websocket::error::closed) << announced;
+    EXPECT_EQ(client.reason().code, 1009) << announced;
+  }
+  ASSERT_TRUE(reports.waitForCount("failed: ", 2));
+  EXPECT_EQ(reports.count("too large"), 2u);
+
+  // Exactly at the limit still arrives whole.
+  PhoneClient phone;
+  ASSERT_TRUE(phone.connect(port));
+  ASSERT_TRUE(phone.sendBinary(std::string(Connection::maxMessageBytes, 'm'), 30s));
+  EXPECT_TRUE(reports.waitFor("got " + std::to_string(Connection::maxMessageBytes), 30s));
+}
+
+TEST_F(TransportTest, AcceptedSocketsProbeAVanishedPhone) {
+  boost::asio::ip::tcp::acceptor acceptor(queue.context(), {boost::asio::ip::address_v4::loopback(), 0});
+  std::promise<int> accepted;
+  acceptor.async_accept([this, &accepted](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
+    ASSERT_FALSE(error);
+    const int fd = socket.native_handle();  // the descriptor moves with the socket
+    connections.push_back(Connection::make(std::move(socket)));
+    accepted.set_value(fd);
+  });
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::socket phone(io);
+  phone.connect(acceptor.local_endpoint());
+  auto future = accepted.get_future();
+  ASSERT_EQ(future.wait_for(5s), std::future_status::ready);
+  const int fd = future.get();
+  const auto option = [fd](int level, int name) {
+    int value = -1;
+    socklen_t size = sizeof(value);
+    EXPECT_EQ(::getsockopt(fd, level, name, &value, &size), 0);
+    return value;
+  };
+  EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+  EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), 60);
+  EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), 10);
+  EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), 6);
+  EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 60'000);
+  EXPECT_EQ(option(IPPROTO_TCP, TCP_NODELAY), 1);
+  queue.sync([&] { acceptor.close(); });
 }
 
 TEST_F(TransportTest, PeerLeavingReportsFailedOnceAfterTheReceiveError) {
   listen([this](std::shared_ptr<Connection> connection) {
     startRecording(connection, [this, connection](ConnectionState state) {
       if (state != ConnectionState::ready) return;
-      connection->receiveMessage([this](std::string, bool, bool, std::optional<std::string> error) {
+      connection->receiveMessage([this](std::string_view, bool, std::optional<Connection::ReceiveError> error) {
         reports.add(error ? "receive error" : "receive");
       });
     });
@@ -237,7 +404,7 @@ TEST_F(TransportTest, CancelReportsCancelledOnceAndFailsWhatWasNotSent) {
     accepted = connection;
     startRecording(connection, [this, connection](ConnectionState state) {
       if (state != ConnectionState::ready) return;
-      connection->receiveMessage([this](std::string, bool, bool, std::optional<std::string> error) {
+      connection->receiveMessage([this](std::string_view, bool, std::optional<Connection::ReceiveError> error) {
         reports.add(error ? "receive error" : "receive");
       });
     });

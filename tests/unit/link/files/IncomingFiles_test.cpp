@@ -247,19 +247,26 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"String", "\"60\"", {0, 0, 0, 1.0}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(IncomingFiles, SecondStartWithTheSameNameEmptiesTheFileAndTakesOver) {
+TEST_F(IncomingFiles, FileIsWrittenBesideItsNameAndPutInPlaceWhole) {
+  // The complete file of that name stays as it is until the new one is whole, then is replaced; a
+  // second start empties the part file and takes over.
+  const fs::path part = downloads / "same.txt.part";
   writeFile(downloads / "same.txt", "old contents that are longer");
   deliver(startMessage("same.txt", 6));
-  EXPECT_EQ(readFile(downloads / "same.txt"), "") << "an existing file is emptied and reused";
+  EXPECT_EQ(readFile(part), "");
   deliver(chunkMessage("same.txt", base64::encode("first"), false));
+  EXPECT_EQ(readFile(part), "first");
+  EXPECT_EQ(readFile(downloads / "same.txt"), "old contents that are longer");
   deliver(startMessage("same.txt", 6));
-  EXPECT_EQ(readFile(downloads / "same.txt"), "");
+  EXPECT_EQ(readFile(part), "");
   deliver(chunkMessage("same.txt", base64::encode("second"), true));
 
+  EXPECT_FALSE(fs::exists(part));
   EXPECT_EQ(readFile(downloads / "same.txt"), "second");
   ASSERT_EQ(records().size(), 2u);
   EXPECT_TRUE(records()[0].isCompleted);
   EXPECT_EQ(records()[0].progress, 1.0);
+  EXPECT_EQ(records()[0].url, downloads / "same.txt");
   EXPECT_FALSE(records()[1].isCompleted) << "the first transfer stays incomplete";
   EXPECT_DOUBLE_EQ(records()[1].progress, 5.0 / 6.0);
 }
@@ -287,8 +294,9 @@ TEST_F(IncomingFiles, SymbolicLinkAtTheTargetIsReplacedNeverFollowed) {
   writeFile(outside, "precious");
   fs::create_symlink(outside, downloads / "link.txt");
   fs::create_symlink(downloads.parent_path() / "absent.txt", downloads / "dangling.txt");
+  fs::create_symlink(outside, downloads / "partlink.txt.part");
 
-  for (const std::string name : {"link.txt", "dangling.txt"}) {
+  for (const std::string name : {"link.txt", "dangling.txt", "partlink.txt"}) {
     deliver(startMessage(name, 3));
     deliver(chunkMessage(name, base64::encode("new"), true));
     EXPECT_FALSE(fs::is_symlink(downloads / name)) << name;
