@@ -128,7 +128,7 @@ void WebSocketServer::finalizeIncomingFile(const std::string& fileName) {
   if (!committed) {
     // The bytes stay in the ".part" file; the record stays incomplete rather than name a file that
     // is not there.
-    platform::log("[WebSocketServer] Error putting " + fileName + " in place: " + error);
+    platform::log("[WebSocketServer] Error putting " + platform::logText(fileName) + " in place: " + error);
     return;
   }
   transferHops::updateRecord(weak_from_this(), transferId, 1.0, true, url);
