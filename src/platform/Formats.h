@@ -14,6 +14,11 @@ class Formats {
   virtual std::string shortTime(double secondsSince1970) const = 0;
   virtual std::string shortDateAndTime(double secondsSince1970) const = 0;
   virtual std::string byteCount(std::int64_t bytes) const = 0;
+  // The date alone, in the locale's short date style.
+  virtual std::string shortDate(double secondsSince1970) const = 0;
+  // Calendar days from the local date of `now` to that of `moment`: 0 on the same date, -1 for the
+  // day before. Takes `now` from the caller so that "today" follows the Clock service.
+  virtual std::int64_t calendarDaysFrom(double nowSecondsSince1970, double momentSecondsSince1970) const = 0;
 };
 
 }  // namespace platform

@@ -46,6 +46,9 @@ class FakeFormats final : public platform::Formats {
   std::string shortTime(double secondsSince1970) const override;
   std::string shortDateAndTime(double secondsSince1970) const override;
   std::string byteCount(std::int64_t bytes) const override;
+  // "D/M/YYYY"; days counted between UTC dates.
+  std::string shortDate(double secondsSince1970) const override;
+  std::int64_t calendarDaysFrom(double nowSecondsSince1970, double momentSecondsSince1970) const override;
 
  private:
   const platform::Clock& clock_;

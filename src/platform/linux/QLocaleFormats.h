@@ -10,6 +10,8 @@ class QLocaleFormats final : public Formats {
   std::string shortTime(double secondsSince1970) const override;
   std::string shortDateAndTime(double secondsSince1970) const override;
   std::string byteCount(std::int64_t bytes) const override;
+  std::string shortDate(double secondsSince1970) const override;
+  std::int64_t calendarDaysFrom(double nowSecondsSince1970, double momentSecondsSince1970) const override;
 };
 
 }  // namespace platform

@@ -5,9 +5,34 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <vector>
 
+namespace {
+
+// ASCII holds no decimal digits but 0 to 9, lowers within itself and is already composed: the common
+// case needs no conversion, which keeps a regrouping of a long history within a frame.
+std::string asciiKey(std::string_view address) {
+  std::string digits;
+  for (char c : address) {
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  if (digits.empty()) {
+    std::string lowered(address);
+    for (char& c : lowered) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+  }
+  return digits.size() > 10 ? digits.substr(digits.size() - 10) : digits;
+}
+
+}  // namespace
+
 std::string normalizeAddress(std::string_view address) {
+  if (std::all_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return asciiKey(address);
+  }
   const icu::UnicodeString text =
       icu::UnicodeString::fromUTF8(icu::StringPiece(address.data(), static_cast<int32_t>(address.size())));
   std::vector<UChar32> digits;

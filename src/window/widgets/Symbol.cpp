@@ -10,10 +10,15 @@ namespace {
 
 // Symbol name, freedesktop icon name. A symbol missing here still has its own SVG.
 constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
+    {"arrow.clockwise", "view-refresh"},
+    {"gearshape", "preferences-system"},
+    {"info.circle", "help-about"},
+    {"magnifyingglass", "edit-find"},
     {"mic.fill", "microphone-sensitivity-high"},
     {"mic.slash.fill", "microphone-sensitivity-muted"},
     {"phone.down.fill", "call-stop"},
     {"phone.fill", "call-start"},
+    {"xmark.circle.fill", "edit-clear"},
 };
 
 }  // namespace

@@ -1,0 +1,38 @@
+#include "window/conversation/ConversationSearch.h"
+
+#include "link/UnicodeText.h"
+#include "window/conversation/SearchText.h"
+
+#include <algorithm>
+
+ConversationSearch::ConversationSearch(const std::vector<Conversation>& conversations) {
+  folded_.reserve(conversations.size());
+  for (const Conversation& conversation : conversations) {
+    Folded entry{searchFolded(conversation.displayAddress), {}};
+    entry.bodies.reserve(conversation.messages.size());
+    for (const SmsRecord& message : conversation.messages) entry.bodies.push_back(searchFolded(message.body));
+    folded_.push_back(std::move(entry));
+  }
+}
+
+std::vector<const Conversation*> ConversationSearch::matches(const std::vector<Conversation>& conversations,
+                                                             const std::string& query,
+                                                             const ContactNames& names) const {
+  const std::string q = searchFolded(unicode::trimSpacesAndTabs(query));
+  std::vector<const Conversation*> found;
+  found.reserve(conversations.size());
+  for (std::size_t i = 0; i < conversations.size(); ++i) {
+    const Conversation& conversation = conversations[i];
+    if (q.empty()) {
+      found.push_back(&conversation);
+      continue;
+    }
+    const Folded& folded = folded_[i];
+    const auto contains = [&q](const std::string& text) { return text.find(q) != std::string::npos; };
+    if (contains(searchFolded(names.name(conversation.displayAddress, conversation.contactName))) ||
+        contains(folded.displayAddress) || std::any_of(folded.bodies.begin(), folded.bodies.end(), contains)) {
+      found.push_back(&conversation);
+    }
+  }
+  return found;
+}
