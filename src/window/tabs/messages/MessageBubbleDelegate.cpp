@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -34,6 +35,12 @@ QFont timeFont() {
 
 
 }  // namespace
+
+MessageBubbleDelegate::MessageBubbleDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
+
+int MessageBubbleDelegate::rowWidth() const {
+  return std::max(1, list_->viewport()->width() - 2 * list_->spacing());
+}
 
 QSize MessageBubbleDelegate::textSize(const QString& body, int maxWidth) const {
   if (maxWidth != measuredWidth_) {
@@ -64,9 +71,10 @@ MessageBubbleDelegate::Layout MessageBubbleDelegate::layout(const QRect& row, co
   return result;
 }
 
-QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const Layout parts = layout(QRect(0, 0, option.rect.width(), 0), index);
-  return {option.rect.width(), parts.time.bottom() + 1};
+QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+  const int width = rowWidth();
+  const Layout parts = layout(QRect(0, 0, width, 0), index);
+  return {width, parts.time.bottom() + 1};
 }
 
 void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

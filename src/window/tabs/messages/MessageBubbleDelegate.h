@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStyledItemDelegate>
 
+class QListView;
+
 // Paints a message as a chat bubble with its time under it: sent ones blue on the right, received
 // ones on the control background with a faint outline on the left. A click opens a selectable label
 // over the bubble's text, so that the user can select and copy it. Bubble sizes are kept per text for
@@ -11,7 +13,8 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  // Rows span the list's viewport, whatever width the list asks for.
+  explicit MessageBubbleDelegate(QListView* list);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -29,6 +32,9 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   Layout layout(const QRect& row, const QModelIndex& index) const;
   QSize textSize(const QString& body, int maxWidth) const;
 
+  int rowWidth() const;
+
+  QListView* list_;
   mutable QHash<QString, QSize> textSizes_;
   mutable int measuredWidth_ = -1;
 };

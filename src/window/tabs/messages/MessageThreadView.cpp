@@ -91,6 +91,20 @@ MessageThreadView::MessageThreadView(SettingsView& view, QWidget* parent)
   scroll_ = new QPropertyAnimation(list_->verticalScrollBar(), "value", this);
   scroll_->setDuration(250);
   scroll_->setEasingCurve(QEasingCurve::InOutQuad);
+  // Rows measure themselves again when the width settles (a scroll bar appears, the window grows):
+  // a list kept at its newest message follows the new end, one the user scrolled stays.
+  QScrollBar* bar = list_->verticalScrollBar();
+  connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+    if (!positioning_ && scroll_->state() != QAbstractAnimation::Running) pinnedToNewest_ = value == bar->maximum();
+  });
+  connect(bar, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+    if (!pinnedToNewest_) return;
+    if (scroll_->state() == QAbstractAnimation::Running) {
+      scroll_->setEndValue(maximum);
+    } else {
+      setPosition(maximum);
+    }
+  });
 
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
           [this] { keptPosition_ = list_->verticalScrollBar()->value(); });
@@ -234,7 +248,14 @@ void MessageThreadView::messagesReplaced(int previousCount, int count) {
   }
   // The same count: redrawn where the user left it.
   list_->doItemsLayout();
-  list_->verticalScrollBar()->setValue(keptPosition_);
+  setPosition(keptPosition_);
+  pinnedToNewest_ = keptPosition_ == list_->verticalScrollBar()->maximum();
+}
+
+void MessageThreadView::setPosition(int value) {
+  positioning_ = true;
+  list_->verticalScrollBar()->setValue(value);
+  positioning_ = false;
 }
 
 void MessageThreadView::scrollToNewest(bool animated) {
@@ -242,8 +263,9 @@ void MessageThreadView::scrollToNewest(bool animated) {
   list_->doItemsLayout();
   QScrollBar* bar = list_->verticalScrollBar();
   scroll_->stop();
+  pinnedToNewest_ = true;
   if (!animated) {
-    bar->setValue(bar->maximum());
+    setPosition(bar->maximum());
     return;
   }
   scroll_->setStartValue(bar->value());

@@ -46,6 +46,7 @@ class MessageThreadView : public QWidget {
   void updateCompose();
   void messagesReplaced(int previousCount, int count);
   void scrollToNewest(bool animated);
+  void setPosition(int value);
 
   SettingsView& view_;
   MessageListModel* model_;
@@ -59,6 +60,8 @@ class MessageThreadView : public QWidget {
   QToolButton* send_ = nullptr;
   QPropertyAnimation* scroll_ = nullptr;
   int keptPosition_ = 0;
+  bool pinnedToNewest_ = false;
+  bool positioning_ = false;
   std::vector<SimInfo> sims_;
   Cancellable simSubscription_;
 };

@@ -5,6 +5,7 @@
 #include "window/widgets/TextStyle.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QVBoxLayout>
 
 SymbolPlaceholder::SymbolPlaceholder(const QString& symbol, int symbolSize, qreal opacity, const QString& text,
@@ -19,7 +20,9 @@ SymbolPlaceholder::SymbolPlaceholder(const QString& symbol, int symbolSize, qrea
   text_->setFont(textStyleFont(TextStyle::callout));
   text_->setAlignment(Qt::AlignCenter);
   text_->setWordWrap(true);
-  text_->setMaximumWidth(textWidth);
+  // A wrapped label in a centring layout gets no height for its width: fix both.
+  const int width = std::min(textWidth, text_->fontMetrics().horizontalAdvance(text) + 2);
+  text_->setFixedSize(width, text_->heightForWidth(width));
   QPalette secondary = text_->palette();
   secondary.setColor(QPalette::WindowText, SystemColors::secondaryLabel(palette()));
   text_->setPalette(secondary);
