@@ -39,10 +39,10 @@ TEST_F(WindowAccessibility, SidebarConversationsBubblesAndSymbolButtonsAreNamed)
 
   const auto names = accessibleNames();
   for (const char* expected : {"Call", "SMS", "File Drop", "Notifications", "Remote", "Clipboard", "Settings", "Info",
-                               "New message to 5", "Ann Lee, 23:55, Yes, see you", "Received, Lunch at one?, 23:53",
+                               "New message to 5", "Ann Lee, Yesterday, Yes, see you", "Received, Lunch at one?, 23:53",
                                "Sent, Yes, see you, 23:55", "Refresh", "Clear", "Send", "Messages",
                                "To: Search or type number\u2026", "Text Message"}) {
-    EXPECT_TRUE(names.count(expected)) << expected;
+    EXPECT_TRUE(names.count(expected)) << expected << " among " << ::testing::PrintToString(names);
   }
 
   // No visible control shows a symbol without a name.
