@@ -7,14 +7,27 @@
 #include "platform/Services.h"
 
 #include "link/WebSocketServer.h"
+#include "window/conversation/AddressKey.h"
+#include "window/conversation/ConversationGrouping.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <cstring>
 #include <QStackedWidget>
 
 namespace {
 constexpr const char* selectedTabKey = "selectedSettingsTab";
 constexpr const char* portKey = "port";
 constexpr std::int64_t defaultPort = 8765;
+
+bool sameRecords(const std::vector<SmsRecord>& a, const std::vector<SmsRecord>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SmsRecord& x, const SmsRecord& y) {
+    // Dates compare by bits, so that equal logs are equal whatever they hold.
+    return std::memcmp(&x.date, &y.date, sizeof x.date) == 0 && x.type == y.type && x.address == y.address &&
+           x.body == y.body && x.name == y.name;
+  });
+}
 
 // Stores `value` and signals only when it differs from what is held.
 template <typename T>
@@ -132,18 +145,31 @@ void SettingsView::setColumnVisibility(ColumnVisibility visibility) {
   Q_EMIT columnVisibilityChanged();
 }
 void SettingsView::setPhoneSmsLog(std::vector<SmsRecord> log) {
+  // The root view and the Messages tab both apply each history: the second, equal one keeps what
+  // was derived from the first.
+  const bool same = sameRecords(log, phoneSmsLog_);
   phoneSmsLog_ = std::move(log);
-  phoneSmsLogReplaced();
+  if (!same) {
+    conversations_.reset();
+    search_.reset();
+    filteredConversations_.reset();
+    activeMessages_.reset();
+  }
+  Q_EMIT phoneSmsLogChanged();
 }
 void SettingsView::appendToPhoneSmsLog(SmsRecord record) {
   phoneSmsLog_.push_back(std::move(record));
-  phoneSmsLogReplaced();
-}
-void SettingsView::phoneSmsLogReplaced() {
-  conversations_.reset();
-  search_.reset();
+  // One message joins one thread: the grouping is brought up to date, not made again.
+  if (conversations_) {
+    const Conversation& changed = appendToConversations(*conversations_, phoneSmsLog_.back());
+    if (search_) search_->refresh(changed);
+    if (activeMessages_ && activeRecipient_ && normalizeAddress(*activeRecipient_) == changed.id) {
+      *activeMessages_ = changed.messages;
+    }
+  } else {
+    activeMessages_.reset();
+  }
   filteredConversations_.reset();
-  activeMessages_.reset();
   Q_EMIT phoneSmsLogChanged();
 }
 void SettingsView::setPhoneCallLog(std::vector<CallRecord> log) {

@@ -167,7 +167,6 @@ class SettingsView : public QWidget {
   void observeWindowNotifications();
   void stopObservingWindowNotifications();
   void readAccessibility();
-  void phoneSmsLogReplaced();
   const ContactNames& contactNames() const;
 
   std::shared_ptr<HistoryStore> history_;

@@ -1,5 +1,6 @@
 #include "window/SettingsView.h"
 
+#include "link/UnicodeText.h"
 #include "link/WebSocketServer.h"
 #include "platform/Clock.h"
 #include "platform/Services.h"
@@ -19,8 +20,15 @@ const std::vector<Conversation>& SettingsView::conversations() const {
 const std::vector<const Conversation*>& SettingsView::filteredConversations() const {
   if (!filteredConversations_) {
     const std::vector<Conversation>& all = conversations();
-    if (!search_) search_.emplace(all);
-    filteredConversations_ = search_->matches(all, contactQuery_, contactNames());
+    if (unicode::trimSpacesAndTabs(contactQuery_).empty()) {
+      // No search: the folded texts are not needed.
+      filteredConversations_.emplace();
+      filteredConversations_->reserve(all.size());
+      for (const Conversation& conversation : all) filteredConversations_->push_back(&conversation);
+    } else {
+      if (!search_) search_.emplace(all);
+      filteredConversations_ = search_->matches(all, contactQuery_, contactNames());
+    }
   }
   return *filteredConversations_;
 }

@@ -5,14 +5,20 @@
 
 #include <algorithm>
 
+ConversationSearch::Folded ConversationSearch::fold(const Conversation& conversation) {
+  Folded entry{searchFolded(conversation.displayAddress), {}};
+  entry.bodies.reserve(conversation.messages.size());
+  for (const SmsRecord& message : conversation.messages) entry.bodies.push_back(searchFolded(message.body));
+  return entry;
+}
+
 ConversationSearch::ConversationSearch(const std::vector<Conversation>& conversations) {
   folded_.reserve(conversations.size());
-  for (const Conversation& conversation : conversations) {
-    Folded entry{searchFolded(conversation.displayAddress), {}};
-    entry.bodies.reserve(conversation.messages.size());
-    for (const SmsRecord& message : conversation.messages) entry.bodies.push_back(searchFolded(message.body));
-    folded_.push_back(std::move(entry));
-  }
+  for (const Conversation& conversation : conversations) folded_.insert_or_assign(conversation.id, fold(conversation));
+}
+
+void ConversationSearch::refresh(const Conversation& conversation) {
+  folded_.insert_or_assign(conversation.id, fold(conversation));
 }
 
 std::vector<const Conversation*> ConversationSearch::matches(const std::vector<Conversation>& conversations,
@@ -27,7 +33,9 @@ std::vector<const Conversation*> ConversationSearch::matches(const std::vector<C
       found.push_back(&conversation);
       continue;
     }
-    const Folded& folded = folded_[i];
+    const auto entry = folded_.find(conversation.id);
+    if (entry == folded_.end()) continue;
+    const Folded& folded = entry->second;
     const auto contains = [&q](const std::string& text) { return text.find(q) != std::string::npos; };
     if (contains(searchFolded(names.name(conversation.displayAddress, conversation.contactName))) ||
         contains(folded.displayAddress) || std::any_of(folded.bodies.begin(), folded.bodies.end(), contains)) {

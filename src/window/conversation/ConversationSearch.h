@@ -4,6 +4,7 @@
 #include "window/conversation/Conversation.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The search over one grouping of conversations. The folded addresses and bodies depend only on the
@@ -13,6 +14,9 @@ class ConversationSearch {
  public:
   ConversationSearch() = default;
   explicit ConversationSearch(const std::vector<Conversation>& conversations);
+
+  // Folds one conversation again after it changed (a message added).
+  void refresh(const Conversation& conversation);
 
   // The conversations, in their order, whose shown name, displayAddress or any body contains the query
   // trimmed of spaces and tabs and lower-cased; all of them for an empty query.
@@ -24,5 +28,7 @@ class ConversationSearch {
     std::string displayAddress;
     std::vector<std::string> bodies;
   };
-  std::vector<Folded> folded_;
+  static Folded fold(const Conversation& conversation);
+
+  std::unordered_map<std::string, Folded> folded_;  // by conversation id
 };

@@ -43,16 +43,14 @@ int MessageBubbleDelegate::rowWidth() const {
 }
 
 QSize MessageBubbleDelegate::textSize(const QString& body, int maxWidth) const {
-  if (maxWidth != measuredWidth_) {
-    textSizes_.clear();
-    measuredWidth_ = maxWidth;
-  }
-  if (const auto found = textSizes_.constFind(body); found != textSizes_.constEnd()) return *found;
+  if (!textSizes_.contains(maxWidth) && textSizes_.size() >= 4) textSizes_.clear();
+  QHash<QString, QSize>& sizes = textSizes_[maxWidth];
+  if (const auto found = sizes.constFind(body); found != sizes.constEnd()) return *found;
   const QFontMetrics metrics(bodyFont());
   QSize size = metrics.boundingRect(QRect(0, 0, maxWidth, 1'000'000), Qt::AlignLeft | Qt::TextWordWrap, body).size();
   size.setWidth(std::min(std::max(size.width(), 1), maxWidth));
   size.setHeight(std::max(size.height(), metrics.height()));
-  textSizes_.insert(body, size);
+  sizes.insert(body, size);
   return size;
 }
 

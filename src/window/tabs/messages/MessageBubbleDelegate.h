@@ -7,8 +7,8 @@ class QListView;
 
 // Paints a message as a chat bubble with its time under it: sent ones blue on the right, received
 // ones on the control background with a faint outline on the left. A click opens a selectable label
-// over the bubble's text, so that the user can select and copy it. Bubble sizes are kept per text for
-// the current width, so that a long thread is measured once.
+// over the bubble's text, so that the user can select and copy it. Bubble sizes are kept per text and
+// width, so that a long thread is measured once.
 class MessageBubbleDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -35,6 +35,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   int rowWidth() const;
 
   QListView* list_;
-  mutable QHash<QString, QSize> textSizes_;
-  mutable int measuredWidth_ = -1;
+  // Text sizes by width, then by text; a few widths are kept, as a scroll bar that comes and goes
+  // switches between two.
+  mutable QHash<int, QHash<QString, QSize>> textSizes_;
 };
