@@ -107,6 +107,44 @@ TEST(ConversationGrouping, ContactNameIsTheFirstPresentNameEvenWhenEmpty) {
   }
 }
 
+// What a conversation shows, in order: enough to tell two groupings apart.
+std::vector<std::string> summary(const std::vector<Conversation>& conversations) {
+  std::vector<std::string> lines;
+  for (const auto& conversation : conversations) {
+    std::string line = conversation.id + "|" + conversation.displayAddress + "|" + conversation.contactName.value_or("-") + "|";
+    for (const auto& message : conversation.messages) line += message.body + ",";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(ConversationGrouping, AnAppendedMessageGivesWhatARegroupingGives) {
+  const std::vector<SmsRecord> log{
+      sms("+1 555 123 4567", 3000, "a"),
+      sms("5551234567", 1000, "b"),
+      sms("BANK", 2000, "c"),
+      sms("777", 500, "d", "Dana"),
+  };
+  const std::vector<SmsRecord> appended{
+      sms("(555) 123-4567", 4000, "newest, new display address"),
+      sms("(555) 123-4567", 3000, "tied: after the tied one, address kept"),
+      sms("555.123.4567", 2500, "older: in the middle"),
+      sms("bank", 5000, "moves its thread to the top"),
+      sms("777", 100, "oldest, thread stays"),
+      sms("Info", 2200, "a new thread", ""),
+      sms("777", 600, "named late", "Other"),
+      sms("", 0, "no address"),
+  };
+  for (const auto& message : appended) {
+    auto incremental = groupConversations(log);
+    const Conversation& changed = appendToConversations(incremental, message);
+    auto whole = log;
+    whole.push_back(message);
+    EXPECT_EQ(summary(incremental), summary(groupConversations(whole))) << message.body;
+    EXPECT_EQ(changed.id, normalizeAddress(message.address));
+  }
+}
+
 TEST(ContactNames, OnlyTheFirstEntryOfANumberCounts) {
   const ContactNames names({
       call("+1 555 123 4567", std::nullopt),
