@@ -59,6 +59,7 @@ SettingsView::SettingsView() {
 }
 
 SettingsView::~SettingsView() {
+  stopObservingWindowNotifications();
   if (auto* defaults = platform::services().defaults) {
     if (tabObserver_ != 0) defaults->removeObserver(tabObserver_);
     if (portObserver_ != 0) defaults->removeObserver(portObserver_);
