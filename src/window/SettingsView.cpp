@@ -145,18 +145,25 @@ void SettingsView::setColumnVisibility(ColumnVisibility visibility) {
   setSidebarShown(visibility == ColumnVisibility::all);
   Q_EMIT columnVisibilityChanged();
 }
-void SettingsView::setPhoneSmsLog(std::vector<SmsRecord> log) {
-  // The root view and the Messages tab both apply each history: the second, equal one keeps what
-  // was derived from the first.
-  const bool same = sameRecords(log, phoneSmsLog_);
-  phoneSmsLog_ = std::move(log);
-  if (!same) {
-    conversations_.reset();
-    search_.reset();
-    filteredConversations_.reset();
-    activeMessages_.reset();
+void SettingsView::setPhoneSmsLog(const std::vector<SmsRecord>& log) {
+  if (!sameRecords(log, phoneSmsLog_)) {
+    phoneSmsLog_ = log;
+    phoneSmsLogReplaced();
   }
   Q_EMIT phoneSmsLogChanged();
+}
+void SettingsView::setPhoneSmsLog(std::vector<SmsRecord>&& log) {
+  if (!sameRecords(log, phoneSmsLog_)) {
+    phoneSmsLog_ = std::move(log);
+    phoneSmsLogReplaced();
+  }
+  Q_EMIT phoneSmsLogChanged();
+}
+void SettingsView::phoneSmsLogReplaced() {
+  conversations_.reset();
+  search_.reset();
+  filteredConversations_.reset();
+  activeMessages_.reset();
 }
 void SettingsView::appendToPhoneSmsLog(SmsRecord record) {
   phoneSmsLog_.push_back(std::move(record));

@@ -87,7 +87,10 @@ class SettingsView : public QWidget {
   ColumnVisibility columnVisibility() const { return columnVisibility_; }
   void setColumnVisibility(ColumnVisibility visibility);
   const std::vector<SmsRecord>& phoneSmsLog() const { return phoneSmsLog_; }
-  void setPhoneSmsLog(std::vector<SmsRecord> log);
+  // A log equal to the one held is not copied and keeps what was derived from it (the root view and
+  // the Messages tab both apply each history); the change signal comes all the same.
+  void setPhoneSmsLog(const std::vector<SmsRecord>& log);
+  void setPhoneSmsLog(std::vector<SmsRecord>&& log);
   void appendToPhoneSmsLog(SmsRecord record);
   const std::vector<CallRecord>& phoneCallLog() const { return phoneCallLog_; }
   void setPhoneCallLog(std::vector<CallRecord> log);
@@ -168,6 +171,7 @@ class SettingsView : public QWidget {
   void stopObservingWindowNotifications();
   void readAccessibility();
   const ContactNames& contactNames() const;
+  void phoneSmsLogReplaced();
 
   std::shared_ptr<HistoryStore> history_;
   bool launchAtLogin_ = false;
