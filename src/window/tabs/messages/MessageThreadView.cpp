@@ -182,7 +182,6 @@ QWidget* MessageThreadView::buildCompose() {
   send_ = new QToolButton(bar);
   send_->setObjectName(QStringLiteral("sendButton"));
   send_->setAutoRaise(true);
-  send_->setToolTip(QStringLiteral("Send"));
   send_->setAccessibleName(QStringLiteral("Send"));
   send_->setIconSize(QSize(26, 26));
   send_->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
