@@ -169,10 +169,10 @@ void SettingsView::appendToPhoneSmsLog(SmsRecord record) {
   phoneSmsLog_.push_back(std::move(record));
   // One message joins one thread: the grouping is brought up to date, not made again.
   if (conversations_) {
-    const Conversation& changed = appendToConversations(*conversations_, phoneSmsLog_.back());
+    const Conversation& changed = appendToConversations(*conversations_, phoneSmsLog_);
     if (search_) search_->refresh(changed);
     if (activeMessages_ && activeRecipient_ && normalizeAddress(*activeRecipient_) == changed.id) {
-      *activeMessages_ = changed.messages;
+      *activeMessages_ = changed.messages();
     }
   } else {
     activeMessages_.reset();

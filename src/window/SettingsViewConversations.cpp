@@ -40,7 +40,7 @@ const std::vector<SmsRecord>& SettingsView::activeMessages() const {
       // The conversation of the same key holds exactly these messages, already sorted.
       const std::string key = normalizeAddress(*activeRecipient_);
       for (const Conversation& conversation : conversations()) {
-        if (conversation.id == key) *activeMessages_ = conversation.messages;
+        if (conversation.id == key) *activeMessages_ = conversation.messages();
       }
     }
   }

@@ -7,8 +7,8 @@
 
 ConversationSearch::Folded ConversationSearch::fold(const Conversation& conversation) {
   Folded entry{searchFolded(conversation.displayAddress), {}};
-  entry.bodies.reserve(conversation.messages.size());
-  for (const SmsRecord& message : conversation.messages) entry.bodies.push_back(searchFolded(message.body));
+  entry.bodies.reserve(conversation.messageCount());
+  for (std::size_t i = 0; i < conversation.messageCount(); ++i) entry.bodies.push_back(searchFolded(conversation.message(i).body));
   return entry;
 }
 

@@ -46,7 +46,7 @@ TEST(AddressKey, Keys) {
 }
 
 TEST(ConversationGrouping, GroupsByKeyNewestThreadFirst) {
-  const auto conversations = groupConversations({
+  const std::vector<SmsRecord> log{
       sms("+1 (555) 123-4567", 1000, "first"),
       sms("12345", 5000),
       sms("5551234567", 3000, "second"),
@@ -55,33 +55,36 @@ TEST(ConversationGrouping, GroupsByKeyNewestThreadFirst) {
       sms("bank", 500),
       sms("Info 24", 100),
       sms("24", 50),
-  });
+  };
+  const auto conversations = groupConversations(log);
   std::vector<std::string> ids;
   for (const auto& conversation : conversations) ids.push_back(conversation.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"12345", "bank", "5551234567", "012345", "24"}));
   const auto& phone = conversations[2];
-  ASSERT_EQ(phone.messages.size(), 2u);
+  ASSERT_EQ(phone.messageCount(), 2u);
   EXPECT_EQ(phone.displayAddress, "5551234567");
   EXPECT_EQ(phone.lastMessage()->body, "second");
   EXPECT_EQ(conversations[1].displayAddress, "BANK");
   EXPECT_EQ(conversations[4].displayAddress, "Info 24");
-  EXPECT_TRUE(groupConversations({}).empty());
+  const std::vector<SmsRecord> none;
+  EXPECT_TRUE(groupConversations(none).empty());
 }
 
 TEST(ConversationGrouping, TiesOnTheNewestDateAndStableOrder) {
-  const auto conversations = groupConversations({
+  const std::vector<SmsRecord> log{
       sms("555 123 4567", 900, "later date, first in log"),
       sms("+1 555 123 4567", 2000, "tied, earlier in log"),
       sms("(555) 123-4567", 2000, "tied, later in log"),
       sms("5551234567", 100, "oldest"),
-  });
+  };
+  const auto conversations = groupConversations(log);
   ASSERT_EQ(conversations.size(), 1u);
   const auto& thread = conversations.front();
   // displayAddress: the earliest of the tied newest messages; lastMessage: the latest of them.
   EXPECT_EQ(thread.displayAddress, "+1 555 123 4567");
   EXPECT_EQ(thread.lastMessage()->body, "tied, later in log");
   std::vector<std::string> bodies;
-  for (const auto& message : thread.messages) bodies.push_back(message.body);
+  for (const auto& message : thread.messages()) bodies.push_back(message.body);
   EXPECT_EQ(bodies, (std::vector<std::string>{"oldest", "later date, first in log", "tied, earlier in log",
                                               "tied, later in log"}));
 }
@@ -112,7 +115,7 @@ std::vector<std::string> summary(const std::vector<Conversation>& conversations)
   std::vector<std::string> lines;
   for (const auto& conversation : conversations) {
     std::string line = conversation.id + "|" + conversation.displayAddress + "|" + conversation.contactName.value_or("-") + "|";
-    for (const auto& message : conversation.messages) line += message.body + ",";
+    for (const auto& message : conversation.messages()) line += message.body + ",";
     lines.push_back(line);
   }
   return lines;
@@ -136,10 +139,11 @@ TEST(ConversationGrouping, AnAppendedMessageGivesWhatARegroupingGives) {
       sms("", 0, "no address"),
   };
   for (const auto& message : appended) {
-    auto incremental = groupConversations(log);
-    const Conversation& changed = appendToConversations(incremental, message);
-    auto whole = log;
-    whole.push_back(message);
+    auto growing = log;
+    auto incremental = groupConversations(growing);
+    growing.push_back(message);
+    const Conversation& changed = appendToConversations(incremental, growing);
+    const auto whole = growing;
     EXPECT_EQ(summary(incremental), summary(groupConversations(whole))) << message.body;
     EXPECT_EQ(changed.id, normalizeAddress(message.address));
   }

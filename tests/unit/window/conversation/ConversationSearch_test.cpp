@@ -13,13 +13,14 @@ TEST(ConversationSearch, MatchesNamesAddressesAndBodies) {
   lee.number = "+1 555 000 1111";
   lee.name = "Ann Lee";
   const ContactNames names({lee});
-  const auto conversations = groupConversations({
+  const std::vector<SmsRecord> log{
       SmsRecord("+1 (555) 123-4567", std::nullopt, "see you at noon", 5000, 1),
       SmsRecord("5550001111", std::nullopt, "hello", 4000, 1),
       SmsRecord("BANK", "", "Your code is 1234. Anneliese", 3000, 1),
       SmsRecord("Zoë", "Zo\u00eb", "caf\u00e9", 2000, 1),
       SmsRecord("777", "Dana", "multi\nline", 1000, 1),
-  });
+  };
+  const auto conversations = groupConversations(log);
   const ConversationSearch search(conversations);
   struct Case {
     std::string query;
