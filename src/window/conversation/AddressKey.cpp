@@ -13,18 +13,21 @@ namespace {
 // ASCII holds no decimal digits but 0 to 9, lowers within itself and is already composed: the common
 // case needs no conversion, which keeps a regrouping of a long history within a frame.
 std::string asciiKey(std::string_view address) {
-  std::string digits;
-  for (char c : address) {
-    if (c >= '0' && c <= '9') digits.push_back(c);
+  // The last ten digits, gathered from the end: the key never needs more.
+  char last[10];
+  std::size_t count = 0;
+  for (auto c = address.rbegin(); c != address.rend() && count < sizeof last; ++c) {
+    if (*c >= '0' && *c <= '9') last[count++] = *c;
   }
-  if (digits.empty()) {
+  if (count == 0) {
     std::string lowered(address);
     for (char& c : lowered) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return lowered;
   }
-  return digits.size() > 10 ? digits.substr(digits.size() - 10) : digits;
+  std::reverse(last, last + count);
+  return std::string(last, count);
 }
 
 }  // namespace
