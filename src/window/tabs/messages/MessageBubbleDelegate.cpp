@@ -36,7 +36,12 @@ QFont timeFont() {
 
 }  // namespace
 
-MessageBubbleDelegate::MessageBubbleDelegate(QListView* list) : QStyledItemDelegate(list), list_(list) {}
+MessageBubbleDelegate::MessageBubbleDelegate(QListView* list)
+    : QStyledItemDelegate(list),
+      list_(list),
+      bodyFont_(bodyFont()),
+      timeFont_(timeFont()),
+      timeHeight_(QFontMetrics(timeFont_).height()) {}
 
 int MessageBubbleDelegate::rowWidth() const {
   return std::max(1, list_->viewport()->width() - 2 * list_->spacing());
@@ -46,7 +51,7 @@ QSize MessageBubbleDelegate::textSize(const QString& body, int maxWidth) const {
   if (!textSizes_.contains(maxWidth) && textSizes_.size() >= 4) textSizes_.clear();
   QHash<QString, QSize>& sizes = textSizes_[maxWidth];
   if (const auto found = sizes.constFind(body); found != sizes.constEnd()) return *found;
-  const QFontMetrics metrics(bodyFont());
+  const QFontMetrics metrics(bodyFont_);
   QSize size = metrics.boundingRect(QRect(0, 0, maxWidth, 1'000'000), Qt::AlignLeft | Qt::TextWordWrap, body).size();
   size.setWidth(std::min(std::max(size.width(), 1), maxWidth));
   size.setHeight(std::max(size.height(), metrics.height()));
@@ -63,9 +68,8 @@ MessageBubbleDelegate::Layout MessageBubbleDelegate::layout(const QRect& row, co
   Layout result;
   result.bubble = QRect(QPoint(left, row.top()), bubble);
   result.text = QRect(QPoint(left + bubblePaddingX, row.top() + bubblePaddingY), text);
-  const int timeHeight = QFontMetrics(timeFont()).height();
   result.time = QRect(row.left() + rowPadding + timeInset, result.bubble.bottom() + 1 + timeGap,
-                      row.width() - 2 * (rowPadding + timeInset), timeHeight);
+                      row.width() - 2 * (rowPadding + timeInset), timeHeight_);
   return result;
 }
 
@@ -88,10 +92,10 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(QPen(SystemColors::withOpacity(SystemColors::secondaryLabel(option.palette), 0.15), 1));
     painter->drawPath(shape);
   }
-  painter->setFont(bodyFont());
+  painter->setFont(bodyFont_);
   painter->setPen(sent ? QColor(Qt::white) : option.palette.color(QPalette::Text));
   painter->drawText(parts.text, Qt::AlignLeft | Qt::TextWordWrap, index.data(MessageListModel::BodyRole).toString());
-  painter->setFont(timeFont());
+  painter->setFont(timeFont_);
   painter->setPen(SystemColors::secondaryLabel(option.palette));
   painter->drawText(parts.time, (sent ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                     index.data(MessageListModel::TimeRole).toString());
@@ -104,7 +108,7 @@ QWidget* MessageBubbleDelegate::createEditor(QWidget* parent, const QStyleOption
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  label->setFont(bodyFont());
+  label->setFont(bodyFont_);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setContentsMargins(0, 0, 0, 0);
   label->setIndent(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QStyledItemDelegate>
 
@@ -35,6 +36,9 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   int rowWidth() const;
 
   QListView* list_;
+  QFont bodyFont_;
+  QFont timeFont_;
+  int timeHeight_;
   // Text sizes by width, then by text; a few widths are kept, as a scroll bar that comes and goes
   // switches between two.
   mutable QHash<int, QHash<QString, QSize>> textSizes_;
