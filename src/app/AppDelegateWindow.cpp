@@ -39,6 +39,7 @@ void AppDelegate::showSettings(std::int64_t tab) {
 void AppDelegate::buildSettingsWindow() {
   auto* view = new SettingsView();
   view->setHistory(historyStore);
+  view->setServer(server);
 
   auto window = std::make_unique<QMainWindow>();
   window->setWindowTitle(QStringLiteral("Tessaro Settings"));

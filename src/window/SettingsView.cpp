@@ -1,30 +1,33 @@
 #include "window/SettingsView.h"
 
-#include "app/NotificationObject.h"
 #include "app/system/LaunchAtLoginManager.h"
 #include "app/system/LocalIPAddress.h"
 #include "platform/Accessibility.h"
-#include "platform/InProcessNotifications.h"
 #include "platform/MainQueue.h"
 #include "platform/Services.h"
+
+#include "link/WebSocketServer.h"
 #include "window/conversation/AddressKey.h"
-#include "window/tabs/calls/CallsTab.h"
-#include "window/tabs/clipboard/ClipboardTab.h"
-#include "window/tabs/files/FileDropTab.h"
-#include "window/tabs/info/InfoTab.h"
-#include "window/tabs/messages/MessagesTab.h"
-#include "window/tabs/notifications/NotificationsTab.h"
-#include "window/tabs/remote/RemoteTab.h"
-#include "window/tabs/settings/SettingsTab.h"
+#include "window/conversation/ConversationGrouping.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <cstring>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 constexpr const char* selectedTabKey = "selectedSettingsTab";
 constexpr const char* portKey = "port";
 constexpr std::int64_t defaultPort = 8765;
+
+bool sameRecords(const std::vector<SmsRecord>& a, const std::vector<SmsRecord>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SmsRecord& x, const SmsRecord& y) {
+    // Dates compare by bits, so that equal logs are equal whatever they hold.
+    return std::memcmp(&x.date, &y.date, sizeof x.date) == 0 && x.type == y.type && x.address == y.address &&
+           x.body == y.body && x.name == y.name;
+  });
+}
 
 // Stores `value` and signals only when it differs from what is held.
 template <typename T>
@@ -46,42 +49,17 @@ SettingsView::SettingsView() {
   launchAtLogin_ = LaunchAtLoginManager::isEnabled();
   if (auto* accessibility = platform::services().accessibility) isAccessibilityEnabled_ = accessibility->isTrusted();
 
-  // Pages in tab-number order, so that a tab number is its page index.
-  pages_ = new QStackedWidget(this);
-  pages_->addWidget(new SettingsTab(*this));
-  pages_->addWidget(new NotificationsTab(*this));
-  pages_->addWidget(new MessagesTab(*this));
-  pages_->addWidget(new InfoTab(*this));
-  pages_->addWidget(new CallsTab(*this));
-  pages_->addWidget(new FileDropTab(*this));
-  pages_->addWidget(new ClipboardTab(*this));
-  pages_->addWidget(new RemoteTab(*this));
-  for (int tab = 0; tab < tabCount; ++tab) {
-    pages_->widget(tab)->setObjectName(QStringLiteral("tab.") + QString::fromUtf8(tabTitle(static_cast<Tab>(tab))));
-  }
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(pages_);
+  buildFrame();
 
   if (auto* defaults = platform::services().defaults) {
     tabObserver_ = defaults->observe(selectedTabKey, [this] { followSelectedTab(); });
     portObserver_ = defaults->observe(portKey, [this] { Q_EMIT portChanged(); });
   }
   followSelectedTab();
-
-  // The call about to become active, from either call panel or the dial pad, is put on the dial pad.
-  prepareActiveCallObserver_ = platform::InProcessNotifications::defaultCenter().addObserver(
-      "PrepareActiveCall", [this](const std::any& object) {
-        if (const auto dictionary = NotificationObject::textDictionary(object)) {
-          if (auto found = dictionary->find("number"); found != dictionary->end()) setDialpadNumber(found->second);
-        } else if (const auto text = NotificationObject::text(object)) {
-          setDialpadNumber(*text);
-        }
-      });
 }
 
 SettingsView::~SettingsView() {
-  platform::InProcessNotifications::defaultCenter().removeObserver(prepareActiveCallObserver_);
+  stopObservingWindowNotifications();
   if (auto* defaults = platform::services().defaults) {
     if (tabObserver_ != 0) defaults->removeObserver(tabObserver_);
     if (portObserver_ != 0) defaults->removeObserver(portObserver_);
@@ -89,6 +67,8 @@ SettingsView::~SettingsView() {
 }
 
 void SettingsView::setHistory(std::shared_ptr<HistoryStore> history) { history_ = std::move(history); }
+
+WebSocketServer& SettingsView::server() const { return server_ != nullptr ? *server_ : WebSocketServer::shared(); }
 
 std::int64_t SettingsView::port() const {
   auto* defaults = platform::services().defaults;
@@ -131,11 +111,6 @@ const char* SettingsView::tabTitle(Tab tab) {
   return "Call";
 }
 
-void SettingsView::followSelectedTab() {
-  pages_->setCurrentIndex(tabFor(selectedTab()));
-  Q_EMIT selectedTabChanged();
-}
-
 void SettingsView::setLaunchAtLogin(bool on) {
   if (assign(launchAtLogin_, on)) Q_EMIT launchAtLoginChanged();
 }
@@ -158,47 +133,69 @@ void SettingsView::setReplyText(std::string text) {
   if (assign(replyText_, std::move(text))) Q_EMIT replyTextChanged();
 }
 void SettingsView::setContactQuery(std::string query) {
-  if (assign(contactQuery_, std::move(query))) Q_EMIT contactQueryChanged();
+  if (!assign(contactQuery_, std::move(query))) return;
+  filteredConversations_.reset();
+  Q_EMIT contactQueryChanged();
 }
 void SettingsView::setLooksNumeric(bool numeric) {
   if (assign(looksNumeric_, numeric)) Q_EMIT looksNumericChanged();
 }
 void SettingsView::setColumnVisibility(ColumnVisibility visibility) {
-  if (assign(columnVisibility_, visibility)) Q_EMIT columnVisibilityChanged();
+  if (!assign(columnVisibility_, visibility)) return;
+  setSidebarShown(visibility == ColumnVisibility::all);
+  Q_EMIT columnVisibilityChanged();
 }
-void SettingsView::setPhoneSmsLog(std::vector<SmsRecord> log) {
-  phoneSmsLog_ = std::move(log);
+void SettingsView::setPhoneSmsLog(const std::vector<SmsRecord>& log) {
+  if (!sameRecords(log, phoneSmsLog_)) {
+    phoneSmsLog_ = log;
+    phoneSmsLogReplaced();
+  }
   Q_EMIT phoneSmsLogChanged();
+}
+void SettingsView::setPhoneSmsLog(std::vector<SmsRecord>&& log) {
+  if (!sameRecords(log, phoneSmsLog_)) {
+    phoneSmsLog_ = std::move(log);
+    phoneSmsLogReplaced();
+  }
+  Q_EMIT phoneSmsLogChanged();
+}
+void SettingsView::phoneSmsLogReplaced() {
+  conversations_.reset();
+  search_.reset();
+  filteredConversations_.reset();
+  activeMessages_.reset();
 }
 void SettingsView::appendToPhoneSmsLog(SmsRecord record) {
   phoneSmsLog_.push_back(std::move(record));
+  // One message joins one thread: the grouping is brought up to date, not made again.
+  if (conversations_) {
+    const Conversation& changed = appendToConversations(*conversations_, phoneSmsLog_);
+    if (search_) search_->refresh(changed);
+    if (activeMessages_ && activeRecipient_ && normalizeAddress(*activeRecipient_) == changed.id) {
+      *activeMessages_ = changed.messages();
+    }
+  } else {
+    activeMessages_.reset();
+  }
+  filteredConversations_.reset();
   Q_EMIT phoneSmsLogChanged();
 }
 void SettingsView::setPhoneCallLog(std::vector<CallRecord> log) {
   phoneCallLog_ = std::move(log);
+  contactNames_.reset();
+  filteredConversations_.reset();  // the search matches the call-log names
   Q_EMIT phoneCallLogChanged();
 }
 void SettingsView::setActiveRecipient(std::optional<std::string> recipient) {
-  if (assign(activeRecipient_, std::move(recipient))) Q_EMIT activeRecipientChanged();
+  if (!assign(activeRecipient_, std::move(recipient))) return;
+  activeMessages_.reset();
+  Q_EMIT activeRecipientChanged();
 }
 void SettingsView::setChatText(std::string text) {
   if (assign(chatText_, std::move(text))) Q_EMIT chatTextChanged();
 }
 void SettingsView::setDialpadNumber(std::string number) {
   if (assign(dialpadNumber_, std::move(number))) Q_EMIT dialpadNumberChanged();
-}
-
-std::string SettingsView::contactName(const std::string& address,
-                                      const std::optional<std::string>& providedName) const {
-  if (providedName && !providedName->empty()) return *providedName;
-  const std::string key = normalizeAddress(address);
-  for (const CallRecord& entry : phoneCallLog_) {
-    if (normalizeAddress(entry.number) != key) continue;
-    // Only the first matching entry counts, even when it has no name.
-    if (entry.name && !entry.name->empty()) return *entry.name;
-    break;
-  }
-  return address;
 }
 
 std::string SettingsView::localIP() { return LocalIPAddress::current(); }

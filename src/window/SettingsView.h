@@ -5,6 +5,9 @@
 #include "state/CallRecord.h"
 #include "state/SmsRecord.h"
 #include "state/Uuid.h"
+#include "window/conversation/ContactNames.h"
+#include "window/conversation/Conversation.h"
+#include "window/conversation/ConversationSearch.h"
 
 #include <QWidget>
 
@@ -17,7 +20,12 @@
 #include <vector>
 
 class HistoryStore;
+class QAction;
+class QListView;
+class QSplitter;
 class QStackedWidget;
+class SidebarModel;
+class WebSocketServer;
 
 // The main window's root view and the one owner of the window's state. Every tab is a widget of its
 // own that reads and writes this state through the accessors below and follows the change signals;
@@ -40,6 +48,10 @@ class SettingsView : public QWidget {
 
   void setHistory(std::shared_ptr<HistoryStore> history);
   const std::shared_ptr<HistoryStore>& history() const { return history_; }
+  // The server every command to the phone goes through: the one the tray application runs, set by the
+  // window host; WebSocketServer::shared() until then.
+  void setServer(WebSocketServer& server) { server_ = &server; }
+  WebSocketServer& server() const;
 
   // Persisted: "port", 8765 while absent (the default is not written).
   std::int64_t port() const;
@@ -75,7 +87,10 @@ class SettingsView : public QWidget {
   ColumnVisibility columnVisibility() const { return columnVisibility_; }
   void setColumnVisibility(ColumnVisibility visibility);
   const std::vector<SmsRecord>& phoneSmsLog() const { return phoneSmsLog_; }
-  void setPhoneSmsLog(std::vector<SmsRecord> log);
+  // A log equal to the one held is not copied and keeps what was derived from it (the root view and
+  // the Messages tab both apply each history); the change signal comes all the same.
+  void setPhoneSmsLog(const std::vector<SmsRecord>& log);
+  void setPhoneSmsLog(std::vector<SmsRecord>&& log);
   void appendToPhoneSmsLog(SmsRecord record);
   const std::vector<CallRecord>& phoneCallLog() const { return phoneCallLog_; }
   void setPhoneCallLog(std::vector<CallRecord> log);
@@ -93,6 +108,33 @@ class SettingsView : public QWidget {
   static std::string localIP();
   // Asks for the notification authorisation status and stores the answer from the main queue.
   void refreshNotifStatus();
+
+  // The conversation model, derived from the logs, the query and the open thread once per change of
+  // them and shared by every reader until the next change. References stay valid until then.
+  // Every conversation of phoneSmsLog, newest first.
+  const std::vector<Conversation>& conversations() const;
+  // Those of conversations() that match contactQuery, in the same order.
+  const std::vector<const Conversation*>& filteredConversations() const;
+  // The open thread's messages (by normalised address), oldest first; empty with no thread open.
+  const std::vector<SmsRecord>& activeMessages() const;
+  // Initials of the call-log name of an address (the SMS names are not consulted), or "?".
+  std::string avatarInitials(const std::string& address) const;
+  // Date texts of a phone date in milliseconds, through the Formats and Clock services.
+  static std::string formatDate(double millisecondsSince1970);
+  static std::string formatRelativeDate(double millisecondsSince1970);
+
+  // Whether sendChatMessage() would send: a thread is open, its recipient has a digit to dial and
+  // the compose text is not empty (spaces count).
+  bool canSendChatMessage() const;
+  // Sends chatText to the open thread's number with selectedSimSlot, appends the sent echo to
+  // phoneSmsLog and empties chatText; does nothing unless canSendChatMessage().
+  void sendChatMessage();
+
+  // The frame: whether the sidebar rows show their titles (the root view wider than 250), and the
+  // action that hides and shows the sidebar.
+  bool showLabels() const { return showLabels_; }
+  QAction* toggleSidebarAction() const { return toggleSidebar_; }
+  QListView* sidebar() const { return sidebar_; }
 
  Q_SIGNALS:
   void portChanged();
@@ -112,9 +154,24 @@ class SettingsView : public QWidget {
   void activeRecipientChanged();
   void chatTextChanged();
   void dialpadNumberChanged();
+  void showLabelsChanged();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void buildFrame();
   void followSelectedTab();
+  void followSidebarSelection();
+  void followSplitter();
+  void setSidebarShown(bool shown);
+  void observeWindowNotifications();
+  void stopObservingWindowNotifications();
+  void readAccessibility();
+  const ContactNames& contactNames() const;
+  void phoneSmsLogReplaced();
 
   std::shared_ptr<HistoryStore> history_;
   bool launchAtLogin_ = false;
@@ -133,8 +190,23 @@ class SettingsView : public QWidget {
   std::string chatText_;
   std::string dialpadNumber_;
 
+  WebSocketServer* server_ = nullptr;
+
+  // Derived data: empty optionals after a change of their inputs, filled by the first reader.
+  mutable std::optional<std::vector<Conversation>> conversations_;
+  mutable std::optional<ConversationSearch> search_;
+  mutable std::optional<std::vector<const Conversation*>> filteredConversations_;
+  mutable std::optional<std::vector<SmsRecord>> activeMessages_;
+  mutable std::optional<ContactNames> contactNames_;
+
+  QSplitter* splitter_ = nullptr;
+  QListView* sidebar_ = nullptr;
+  SidebarModel* sidebarModel_ = nullptr;
+  QAction* toggleSidebar_ = nullptr;
+  bool showLabels_ = true;
+  int sidebarWidth_ = 200;
   QStackedWidget* pages_ = nullptr;
+  std::vector<std::uint64_t> notificationObservers_;
   platform::Defaults::ObserverId tabObserver_ = 0;
   platform::Defaults::ObserverId portObserver_ = 0;
-  std::uint64_t prepareActiveCallObserver_ = 0;
 };

@@ -81,6 +81,21 @@ std::string FakeFormats::abbreviatedDateAndShortTime(double secondsSince1970) co
   return "abbr " + shortDateAndTime(secondsSince1970);
 }
 
+std::string FakeFormats::shortDate(double secondsSince1970) const {
+  const std::tm parts = utc(secondsSince1970);
+  char text[32];
+  std::snprintf(text, sizeof(text), "%d/%d/%d", parts.tm_mday, parts.tm_mon + 1, parts.tm_year + 1900);
+  return text;
+}
+
+std::int64_t FakeFormats::calendarDaysFrom(double nowSecondsSince1970, double momentSecondsSince1970) const {
+  const auto day = [](double seconds) {
+    const double clamped = std::isnan(seconds) ? 0 : std::fmax(-6.2e10, std::fmin(seconds, 2.5e11));
+    return static_cast<std::int64_t>(std::floor(clamped / 86400));
+  };
+  return day(momentSecondsSince1970) - day(nowSecondsSince1970);
+}
+
 void FakePasteboard::clearContents() {
   std::lock_guard lock(mutex_);
   text_.reset();

@@ -49,6 +49,9 @@ class FakeFormats final : public platform::Formats {
   // "<bytes> B" and "D/M/YYYY HH:MM" with an "abbr " prefix.
   std::string fileByteCount(std::int64_t bytes) const override;
   std::string abbreviatedDateAndShortTime(double secondsSince1970) const override;
+  // "D/M/YYYY"; days counted between UTC dates.
+  std::string shortDate(double secondsSince1970) const override;
+  std::int64_t calendarDaysFrom(double nowSecondsSince1970, double momentSecondsSince1970) const override;
 
  private:
   const platform::Clock& clock_;

@@ -93,4 +93,12 @@ std::string QLocaleFormats::abbreviatedDateAndShortTime(double secondsSince1970)
       .toStdString();
 }
 
+std::string QLocaleFormats::shortDate(double secondsSince1970) const {
+  return QLocale().toString(localDateTime(secondsSince1970).date(), QLocale::ShortFormat).toStdString();
+}
+
+std::int64_t QLocaleFormats::calendarDaysFrom(double nowSecondsSince1970, double momentSecondsSince1970) const {
+  return localDateTime(nowSecondsSince1970).date().daysTo(localDateTime(momentSecondsSince1970).date());
+}
+
 }  // namespace platform

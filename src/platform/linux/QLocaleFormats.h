@@ -12,6 +12,8 @@ class QLocaleFormats final : public Formats {
   std::string byteCount(std::int64_t bytes) const override;
   std::string fileByteCount(std::int64_t bytes) const override;
   std::string abbreviatedDateAndShortTime(double secondsSince1970) const override;
+  std::string shortDate(double secondsSince1970) const override;
+  std::int64_t calendarDaysFrom(double nowSecondsSince1970, double momentSecondsSince1970) const override;
 };
 
 }  // namespace platform

@@ -5,9 +5,37 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <vector>
 
+namespace {
+
+// ASCII holds no decimal digits but 0 to 9, lowers within itself and is already composed: the common
+// case needs no conversion, which keeps a regrouping of a long history within a frame.
+std::string asciiKey(std::string_view address) {
+  // The last ten digits, gathered from the end: the key never needs more.
+  char last[10];
+  std::size_t count = 0;
+  for (auto c = address.rbegin(); c != address.rend() && count < sizeof last; ++c) {
+    if (*c >= '0' && *c <= '9') last[count++] = *c;
+  }
+  if (count == 0) {
+    std::string lowered(address);
+    for (char& c : lowered) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+  }
+  std::reverse(last, last + count);
+  return std::string(last, count);
+}
+
+}  // namespace
+
 std::string normalizeAddress(std::string_view address) {
+  if (std::all_of(address.begin(), address.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return asciiKey(address);
+  }
   const icu::UnicodeString text =
       icu::UnicodeString::fromUTF8(icu::StringPiece(address.data(), static_cast<int32_t>(address.size())));
   std::vector<UChar32> digits;

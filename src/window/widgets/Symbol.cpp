@@ -10,6 +10,7 @@ namespace {
 
 // Symbol name, freedesktop icon name. A symbol missing here still has its own SVG.
 constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
+    {"arrow.clockwise", "view-refresh"},
     {"arrow.left", "go-previous"},
     {"backward.fill", "media-skip-backward"},
     {"chevron.down", "go-down"},
@@ -21,10 +22,12 @@ constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
     {"exclamationmark.triangle.fill", "dialog-warning"},
     {"folder", "folder"},
     {"forward.fill", "media-skip-forward"},
+    {"gearshape", "preferences-system"},
     {"gobackward.5", "media-seek-backward"},
     {"goforward.5", "media-seek-forward"},
     {"heart.fill", "emblem-favorite"},
     {"house.fill", "go-home"},
+    {"info.circle", "help-about"},
     {"magnifyingglass", "edit-find"},
     {"mic.fill", "microphone-sensitivity-high"},
     {"mic.slash.fill", "microphone-sensitivity-muted"},
@@ -36,6 +39,7 @@ constexpr std::pair<std::string_view, std::string_view> themeNames[] = {
     {"speaker.wave.3.fill", "audio-volume-high"},
     {"square.and.arrow.up", "document-send"},
     {"trash", "user-trash"},
+    {"xmark.circle.fill", "edit-clear"},
 };
 
 }  // namespace

@@ -4,13 +4,25 @@
 
 namespace {
 
-class Launch : public TrayFixture {};
+class Launch : public TrayFixture {
+ protected:
+  // Records the commands other than the two history requests of the main window, which opens at launch
+  // on a display without a tray host.
+  void recordCommands(std::vector<std::string>& sent) {
+    WebSocketServerProbe::observeCommands(*server, [&sent](const std::string& text) {
+      if (text.find("\"get_sms_history\"") == std::string::npos &&
+          text.find("\"get_call_history\"") == std::string::npos) {
+        sent.push_back(text);
+      }
+    });
+  }
+};
 
 TEST_F(Launch, RunsEveryStepAndLeavesAnAccessoryWithItsMenuAndServer) {
   defaults.setInteger("port", LoopbackServer::freePort());
   defaults.setInteger("selectedSettingsTab", 3);
   std::vector<std::string> sent;
-  WebSocketServerProbe::observeCommands(*server, [&](const std::string& text) { sent.push_back(text); });
+  recordCommands(sent);
 
   delegate->applicationDidFinishLaunching();
 
@@ -42,7 +54,7 @@ TEST_F(Launch, RunsEveryStepAndLeavesAnAccessoryWithItsMenuAndServer) {
 TEST_F(Launch, ResponsesOtherThanTypedRepliesSendNothing) {
   defaults.setInteger("port", LoopbackServer::freePort());
   std::vector<std::string> sent;
-  WebSocketServerProbe::observeCommands(*server, [&](const std::string& text) { sent.push_back(text); });
+  recordCommands(sent);
   delegate->applicationDidFinishLaunching();
   notifications.respond({"key1", "REPLY_ACTION", std::nullopt});     // no text
   notifications.respond({"key1", "default", std::nullopt});          // a click
@@ -57,7 +69,7 @@ TEST_F(Launch, ApprovalAnswersTakeTheirOwnRouteBeforeReplies) {
   defaults.setInteger("port", LoopbackServer::freePort());
   std::vector<std::string> sent;
   std::vector<std::string> routed;
-  WebSocketServerProbe::observeCommands(*server, [&](const std::string& text) { sent.push_back(text); });
+  recordCommands(sent);
   delegate->setApprovalResponseRoute([&](const platform::NotificationResponse& response) {
     if (response.requestIdentifier.rfind("approval:", 0) != 0) return false;
     routed.push_back(response.actionIdentifier);
