@@ -5,6 +5,7 @@
 #include "platform/Accessibility.h"
 #include "platform/InProcessNotifications.h"
 #include "platform/Services.h"
+#include "window/sidebar/SidebarListView.h"
 #include "window/sidebar/SidebarDelegate.h"
 #include "window/sidebar/SidebarModel.h"
 #include "window/tabs/calls/CallsTab.h"
@@ -32,7 +33,7 @@ void SettingsView::buildFrame() {
   splitter_->setChildrenCollapsible(true);
 
   sidebarModel_ = new SidebarModel(this);
-  sidebar_ = new QListView(splitter_);
+  sidebar_ = new SidebarListView(splitter_);
   sidebar_->setObjectName(QStringLiteral("sidebar"));
   sidebar_->setAccessibleName(QStringLiteral("Sidebar"));
   sidebar_->setModel(sidebarModel_);

@@ -3,6 +3,7 @@
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/json/parse.hpp>
 
 #include <limits>
 
@@ -89,8 +90,9 @@ void PhoneClient::readNext() {
       ws_.next_layer().close(ignored);
       return;
     }
-    received_.push_back({boost::beast::buffers_to_string(readBuffer_.data()), ws_.got_text()});
+    std::string data = boost::beast::buffers_to_string(readBuffer_.data());
     readBuffer_.consume(readBuffer_.size());
+    if (!isIgnored(data)) received_.push_back({std::move(data), ws_.got_text()});
     readNext();
   });
 }
@@ -181,4 +183,19 @@ void PhoneClient::drop() {
 
 bool PhoneClient::waitClosed(Milliseconds timeout) {
   return runUntil([&] { return !open_; }, timeout);
+}
+
+void PhoneClient::ignoreActions(std::vector<std::string> actions) { ignoredActions_ = std::move(actions); }
+
+bool PhoneClient::isIgnored(const std::string& data) const {
+  if (ignoredActions_.empty()) return false;
+  boost::system::error_code error;
+  const boost::json::value message = boost::json::parse(data, error);
+  if (error || !message.is_object()) return false;
+  const boost::json::value* action = message.as_object().if_contains("action");
+  if (action == nullptr || !action->is_string()) return false;
+  for (const std::string& ignored : ignoredActions_) {
+    if (action->as_string() == ignored) return true;
+  }
+  return false;
 }

@@ -49,6 +49,9 @@ class PhoneClient {
   std::optional<std::string> receive(Milliseconds timeout = std::chrono::seconds(5));
   // Messages already received, without waiting beyond what is ready now.
   std::size_t pendingMessages();
+  // Drops, on arrival, every message whose "action" is one of these: for tests that show the main
+  // window, which asks every phone for its histories each time it appears.
+  void ignoreActions(std::vector<std::string> actions);
 
   bool sendText(const std::string& text, Milliseconds timeout = std::chrono::seconds(5));
   bool sendBinary(const std::string& bytes, Milliseconds timeout = std::chrono::seconds(5));
@@ -79,6 +82,7 @@ class PhoneClient {
   template <class Done>
   bool runUntil(Done done, Milliseconds timeout);
   void readNext();
+  bool isIgnored(const std::string& data) const;
   bool write(const std::vector<std::string>& parts, bool binary, bool lastIsFinal, bool drop,
              Milliseconds timeout);
 
@@ -86,6 +90,7 @@ class PhoneClient {
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
   boost::beast::flat_buffer readBuffer_;
   std::deque<Message> received_;
+  std::vector<std::string> ignoredActions_;
   bool reading_ = false;
   bool open_ = false;
   std::optional<std::uint16_t> closeCode_;

@@ -1,7 +1,6 @@
 #include "window/tabs/calls/RecentCallsModel.h"
 
 #include "window/SettingsView.h"
-#include "window/tabs/calls/RelativeDate.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ QVariant RecentCallsModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: return nameAt(row);
     case numberRole: return text(record.number);
-    case dateTextRole: return text(relativeDateText(record.date));
+    case dateTextRole: return text(SettingsView::formatRelativeDate(record.date));
     case typeRole: return static_cast<qint64>(record.type);
     case symbolRole:
       return record.type == 2 ? QStringLiteral("phone.arrow.up.right") : QStringLiteral("phone.arrow.down.left");
@@ -71,7 +70,7 @@ QVariant RecentCallsModel::data(const QModelIndex& index, int role) const {
     case isPlaceholderRole: return false;
     // A screen reader reads what the row shows, and the kind of call its symbol stands for.
     case Qt::AccessibleTextRole:
-      return QStringLiteral("%1, %2, %3").arg(nameAt(row), text(record.number), text(relativeDateText(record.date)));
+      return QStringLiteral("%1, %2, %3").arg(nameAt(row), text(record.number), text(SettingsView::formatRelativeDate(record.date)));
     case Qt::AccessibleDescriptionRole: return typeDescription(record.type);
     default: return {};
   }

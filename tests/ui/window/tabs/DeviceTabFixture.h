@@ -66,6 +66,7 @@ class DeviceTabFixture : public ::testing::Test {
     const auto greeting = phone.receive();
     ASSERT_TRUE(greeting);
     ASSERT_NE(greeting->find("\"connected\""), std::string::npos) << *greeting;
+    phone.ignoreActions({"get_sms_history", "get_call_history"});
 
     window = std::make_unique<QMainWindow>();
     view = new SettingsView();

@@ -5,6 +5,7 @@
 #include "app/callpanels/CallPanel.h"
 #include "app/callpanels/IncomingCallBanner.h"
 #include "app/callpanels/SymbolCircle.h"
+#include "platform/Formats.h"
 #include "platform/InProcessNotifications.h"
 #include "window/tabs/calls/CallButton.h"
 #include "window/tabs/calls/CallsTab.h"
@@ -387,7 +388,7 @@ TEST_F(CallsTabInWindow, RowsShowTheLogInOrderWithTypeNameNumberAndDate) {
   } rows[] = {
       {"0170 5", "0170 5", "21:13", "phone.arrow.down.left", true},
       {"Carol", "+49 170 5", "Yesterday", "phone.arrow.up.right", false},
-      {"Dora", "0170 5", QLocale().toString(QDateTime::fromMSecsSinceEpoch(qint64(now - 24 * 6 * hour)).date(), QLocale::ShortFormat),
+      {"Dora", "0170 5", QString::fromStdString(platform::services().formats->shortDate((now - 24 * 6 * hour) / 1000)),
        "phone.arrow.down.left", false},
       {"0171", "0171", "22:13", "phone.arrow.down.left", false},
   };

@@ -82,6 +82,7 @@ class RemoteTabWithPhone : public ::testing::Test {
     const auto greeting = phone.receive();
     ASSERT_TRUE(greeting);
     ASSERT_NE(greeting->find("\"connected\""), std::string::npos) << *greeting;
+    phone.ignoreActions({"get_sms_history", "get_call_history"});
   }
 
   void TearDown() override {

@@ -1,11 +1,9 @@
-#include "window/tabs/calls/RelativeDate.h"
-
-#include "platform/Formats.h"
-#include "platform/Services.h"
+#include "platform/linux/QLocaleFormats.h"
+#include "support/FakePlatform.h"
+#include "window/conversation/DateTexts.h"
 
 #include <QDateTime>
 #include <QLocale>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -16,40 +14,29 @@
 
 namespace {
 
-// "Today" in the local time zone at a moment the test sets; times marked so the rule's choice shows.
-class LocalFormats final : public platform::Formats {
- public:
-  bool isToday(double seconds) const override { return local(seconds).date() == now.date(); }
-  std::string shortTime(double seconds) const override {
-    return "time " + local(seconds).toString(QStringLiteral("HH:mm")).toStdString();
-  }
-  std::string shortDateAndTime(double) const override { return "unused"; }
-  std::string byteCount(std::int64_t) const override { return "unused"; }
-  std::string fileByteCount(std::int64_t) const override { return "unused"; }
-  std::string abbreviatedDateAndShortTime(double) const override { return "unused"; }
-
-  static QDateTime local(double seconds) {
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(seconds * 1000)).toLocalTime();
-  }
-  QDateTime now;
-};
-
+// The recent-calls and conversation rows' date in a zone with summer time, so that yesterday may have
+// 23 or 25 hours, with the real locale formats and a clock the test sets.
 class RelativeDate : public ::testing::Test {
  protected:
-  // A zone with summer time, so that yesterday may have 23 or 25 hours.
   static void SetUpTestSuite() {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
   }
-  void SetUp() override { platform::services().formats = &formats; }
-  void TearDown() override { platform::services() = platform::Services{}; }
 
   static double at(int year, int month, int day, int hour, int minute) {
     return static_cast<double>(QDateTime(QDate(year, month, day), QTime(hour, minute)).toMSecsSinceEpoch());
   }
   static std::string shortDate(QDate date) { return QLocale().toString(date, QLocale::ShortFormat).toStdString(); }
+  static std::string shortTime(int hour, int minute) {
+    return QLocale().toString(QTime(hour, minute), QLocale::ShortFormat).toStdString();
+  }
+  void setNow(const QDateTime& now) { clock.set(static_cast<double>(now.toSecsSinceEpoch())); }
+  std::string relativeDateText(double milliseconds) const {
+    return formatRelativeDate(milliseconds, formats, clock);
+  }
 
-  LocalFormats formats;
+  platform::QLocaleFormats formats;
+  FakeClock clock;
 };
 
 TEST_F(RelativeDate, TodayIsATimeYesterdayIsAWordAndEverythingElseADate) {
@@ -59,7 +46,7 @@ TEST_F(RelativeDate, TodayIsATimeYesterdayIsAWordAndEverythingElseADate) {
     double moment;
     std::string text;
   } cases[] = {
-      {"early today", QDateTime(QDate(2026, 6, 10), QTime(12, 0)), at(2026, 6, 10, 0, 30), "time 00:30"},
+      {"early today", QDateTime(QDate(2026, 6, 10), QTime(12, 0)), at(2026, 6, 10, 0, 30), shortTime(0, 30)},
       {"late yesterday, within the hour", QDateTime(QDate(2026, 6, 10), QTime(0, 20)), at(2026, 6, 9, 23, 50), "Yesterday"},
       {"early yesterday", QDateTime(QDate(2026, 6, 10), QTime(23, 0)), at(2026, 6, 9, 0, 10), "Yesterday"},
       {"the day before", QDateTime(QDate(2026, 6, 10), QTime(12, 0)), at(2026, 6, 8, 23, 59), shortDate(QDate(2026, 6, 8))},
@@ -70,13 +57,13 @@ TEST_F(RelativeDate, TodayIsATimeYesterdayIsAWordAndEverythingElseADate) {
        shortDate(QDate(2026, 10, 24))},
   };
   for (const auto& entry : cases) {
-    formats.now = entry.now;
+    setNow(entry.now);
     EXPECT_EQ(relativeDateText(entry.moment), entry.text) << entry.name;
   }
 }
 
 TEST_F(RelativeDate, AnyNumberAPhoneSendsGivesADate) {
-  formats.now = QDateTime(QDate(2026, 6, 10), QTime(12, 0));
+  setNow(QDateTime(QDate(2026, 6, 10), QTime(12, 0)));
   EXPECT_EQ(relativeDateText(0), shortDate(QDate(1970, 1, 1)));
   EXPECT_EQ(relativeDateText(std::nan("")), shortDate(QDate(1970, 1, 1)));
   EXPECT_EQ(relativeDateText(1e300), shortDate(QDate(10000, 1, 1)));

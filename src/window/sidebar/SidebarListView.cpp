@@ -1,0 +1,3 @@
+#include "window/sidebar/SidebarListView.h"
+
+void SidebarListView::keyboardSearch(const QString&) {}
