@@ -2,8 +2,8 @@
 
 #include "platform/Services.h"
 #include "platform/Workspace.h"
-#include "window/tabs/settings/FormSection.h"
-#include "window/tabs/settings/SymbolLabel.h"
+#include "window/widgets/FormSection.h"
+#include "window/widgets/SymbolLabel.h"
 #include "window/widgets/SystemColors.h"
 #include "window/widgets/TextStyle.h"
 

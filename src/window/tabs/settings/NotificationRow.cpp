@@ -3,7 +3,7 @@
 #include "platform/Services.h"
 #include "platform/Workspace.h"
 #include "window/SettingsView.h"
-#include "window/tabs/settings/SymbolLabel.h"
+#include "window/widgets/SymbolLabel.h"
 #include "window/widgets/SystemColors.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Defaults.h"
-#include "window/tabs/settings/FormSection.h"
+#include "window/widgets/FormSection.h"
 
 #include <QString>
 #include <QStringList>

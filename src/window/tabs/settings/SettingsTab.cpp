@@ -3,7 +3,7 @@
 #include "app/system/LaunchAtLoginManager.h"
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"
-#include "window/tabs/settings/FormSection.h"
+#include "window/widgets/FormSection.h"
 #include "window/tabs/settings/LocalIPRow.h"
 #include "window/tabs/settings/NotificationRow.h"
 #include "window/tabs/settings/PhonesSection.h"

@@ -1,7 +1,7 @@
 #include "window/tabs/settings/StatusRow.h"
 
 #include "state/HistoryStore.h"
-#include "window/tabs/settings/SymbolLabel.h"
+#include "window/widgets/SymbolLabel.h"
 #include "window/widgets/SystemColors.h"
 #include "window/widgets/TextStyle.h"
 

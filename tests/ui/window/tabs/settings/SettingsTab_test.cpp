@@ -8,7 +8,7 @@
 #include "window/tabs/settings/PortRow.h"
 #include "window/tabs/settings/SettingsTab.h"
 #include "window/tabs/settings/StatusRow.h"
-#include "window/tabs/settings/SymbolLabel.h"
+#include "window/widgets/SymbolLabel.h"
 #include "window/widgets/SystemColors.h"
 
 #include <QApplication>

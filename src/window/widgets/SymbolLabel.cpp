@@ -1,4 +1,4 @@
-#include "window/tabs/settings/SymbolLabel.h"
+#include "window/widgets/SymbolLabel.h"
 
 #include "window/widgets/Symbol.h"
 

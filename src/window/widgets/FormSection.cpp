@@ -1,4 +1,4 @@
-#include "window/tabs/settings/FormSection.h"
+#include "window/widgets/FormSection.h"
 
 #include "window/widgets/SystemColors.h"
 #include "window/widgets/TextStyle.h"
