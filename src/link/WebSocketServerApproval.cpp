@@ -8,8 +8,6 @@
 #include "platform/PeerApproval.h"
 #include "platform/Services.h"
 
-#include <boost/asio/ip/address.hpp>
-
 #include <algorithm>
 
 namespace {
@@ -17,19 +15,12 @@ namespace {
 const std::string tag = "[WebSocketServer] ";
 const std::string approvedKey = "approvedPhones";
 
-// The canonical text of an address as written in the setting; a text that is no address stays as it is.
-std::string canonical(const std::string& text) {
-  boost::system::error_code error;
-  const auto address = boost::asio::ip::make_address(text, error);
-  return error ? text : transport::canonicalAddress(address);
-}
-
 }  // namespace
 
 bool WebSocketServer::isApproved(const std::string& address) const {
   const auto approved = platform::services().defaults->stringList(approvedKey);
   return std::any_of(approved.begin(), approved.end(),
-                     [&](const std::string& entry) { return canonical(entry) == address; });
+                     [&](const std::string& entry) { return transport::canonicalAddressText(entry) == address; });
 }
 
 bool WebSocketServer::isHeld(const transport::Connection* connection) const {
@@ -71,11 +62,11 @@ void WebSocketServer::waitForApproval(const std::shared_ptr<transport::Connectio
 }
 
 void WebSocketServer::approvePeer(const std::string& address) {
-  const std::string approvedAddress = canonical(address);
+  const std::string approvedAddress = transport::canonicalAddressText(address);
   auto& defaults = *platform::services().defaults;
   auto approved = defaults.stringList(approvedKey);
   if (std::none_of(approved.begin(), approved.end(),
-                   [&](const std::string& entry) { return canonical(entry) == approvedAddress; })) {
+                   [&](const std::string& entry) { return transport::canonicalAddressText(entry) == approvedAddress; })) {
     approved.push_back(approvedAddress);
     defaults.setStringList(approvedKey, approved);
   }

@@ -7,8 +7,6 @@
 #include "platform/Log.h"
 #include "platform/Services.h"
 
-#include <boost/asio/ip/address.hpp>
-
 #include <algorithm>
 
 namespace {
@@ -16,20 +14,13 @@ namespace {
 const std::string tag = "[WebSocketServer] ";
 const std::string approvedKey = "approvedPhones";
 
-// The setting may hold an address in another written form (the dual-stack one); both name one phone.
-std::string canonical(const std::string& text) {
-  boost::system::error_code error;
-  const auto address = boost::asio::ip::make_address(text, error);
-  return error ? text : transport::canonicalAddress(address);
-}
-
 }  // namespace
 
 void WebSocketServer::revokePeer(const std::string& address) {
-  const std::string revoked = canonical(address);
+  const std::string revoked = transport::canonicalAddressText(address);
   auto& defaults = *platform::services().defaults;
   auto approved = defaults.stringList(approvedKey);
-  if (std::erase_if(approved, [&](const std::string& entry) { return canonical(entry) == revoked; }) > 0) {
+  if (std::erase_if(approved, [&](const std::string& entry) { return transport::canonicalAddressText(entry) == revoked; }) > 0) {
     defaults.setStringList(approvedKey, approved);
   }
   // The setting is written first: a connection accepted from here on is held and asked about.

@@ -14,6 +14,12 @@ std::string canonicalAddress(const boost::asio::ip::address& address) {
   return address.to_string();
 }
 
+std::string canonicalAddressText(const std::string& text) {
+  boost::system::error_code error;
+  const auto address = boost::asio::ip::make_address(text, error);
+  return error ? text : canonicalAddress(address);
+}
+
 std::string endpointText(const boost::asio::ip::tcp::endpoint& endpoint) {
   const std::string host = canonicalAddress(endpoint.address());
   const std::string port = std::to_string(endpoint.port());

@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 #include "platform/Workspace.h"
 #include "window/widgets/FormSection.h"
+#include "window/widgets/ScrollingPage.h"
 #include "window/widgets/SymbolLabel.h"
 #include "window/widgets/SystemColors.h"
 #include "window/widgets/TextStyle.h"
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -136,14 +136,7 @@ InfoTab::InfoTab(SettingsView&, const MakerInfo& maker, QWidget* parent)
   sections->addWidget(support);
   sections->addStretch(1);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(content);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
+  fillWithScrollingContent(*this, content);
 }
 
 QIcon InfoTab::applicationIcon() {

@@ -3,16 +3,16 @@
 #include "app/system/LaunchAtLoginManager.h"
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"
-#include "window/widgets/FormSection.h"
 #include "window/tabs/settings/LocalIPRow.h"
 #include "window/tabs/settings/NotificationRow.h"
 #include "window/tabs/settings/PhonesSection.h"
 #include "window/tabs/settings/PortRow.h"
 #include "window/tabs/settings/StatusRow.h"
+#include "window/widgets/FormSection.h"
+#include "window/widgets/ScrollingPage.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -55,14 +55,7 @@ SettingsTab::SettingsTab(SettingsView& view, QWidget* parent)
   sections->addWidget(phones_);
   sections->addStretch(1);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setWidget(content);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(scroll);
+  fillWithScrollingContent(*this, content);
 
   showLaunchAtLogin();
   connect(launchAtLogin_, &QCheckBox::toggled, this, &SettingsTab::switchLaunchAtLogin);
