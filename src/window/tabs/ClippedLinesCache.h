@@ -27,7 +27,6 @@ class ClippedLinesCache {
   Shown& shown(const Uuid& id, const QString& text, bool moreFollows, int width);
   void forget(const Uuid& id) { entries_.erase(id); }
   void clear() { entries_.clear(); }
-  std::size_t size() const { return entries_.size(); }
 
  private:
   struct Entry {
