@@ -4,6 +4,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace clipped {
 namespace {
@@ -15,6 +17,33 @@ QString ended(QString line, const QFontMetrics& metrics, int width) {
   const QString ellipsis(QChar(0x2026));
   while (!line.isEmpty() && metrics.horizontalAdvance(line + ellipsis) > width) line.chop(1);
   return line + ellipsis;
+}
+
+// Where the lines of `paragraph` start and how long they are, at most `wanted` of them. Only a part of
+// the paragraph is laid out, grown until it holds the lines or is the whole paragraph, so that a
+// paragraph of thousands of characters costs what its lines can show. A line followed by another in the
+// part breaks where it would in the whole paragraph; only the part's own last line may end early, and
+// that one is either the last line wanted, which is cut from the whole paragraph anyway, or a sign that
+// the part was too short.
+std::vector<std::pair<qsizetype, qsizetype>> lineSpans(const QString& paragraph, const QFont& font, const QFontMetrics& metrics,
+                                                       int width, int wanted) {
+  qsizetype part = static_cast<qsizetype>(wanted) * (width / std::max(metrics.averageCharWidth(), 1) + 1) * 2 + 16;
+  for (;;) {
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    const bool whole = part >= paragraph.size();
+    QTextLayout layout(whole ? paragraph : paragraph.left(part), font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid() && static_cast<int>(spans.size()) < wanted; line = layout.createLine()) {
+      line.setLineWidth(width);
+      spans.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (whole || static_cast<int>(spans.size()) >= wanted) return spans;
+    part *= 2;
+  }
 }
 
 }  // namespace
@@ -31,28 +60,20 @@ QStringList lines(const QString& text, const QFont& font, int width, int maxLine
       return result;
     }
     const QString& paragraph = paragraphs[p];
-    QTextLayout layout(paragraph, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    bool first = true;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      const bool isLast = static_cast<int>(result.size()) + 1 == maxLines;
-      if (isLast) {
-        const QString rest = paragraph.mid(line.textStart());
-        const bool leftOver = p + 1 < paragraphs.size() || moreFollows;
+    const auto spans = lineSpans(paragraph, font, metrics, width, maxLines - static_cast<int>(result.size()));
+    for (const auto& [start, length] : spans) {
+      if (static_cast<int>(result.size()) + 1 == maxLines) {
+        // More than the line can hold, without eliding the whole rest of a long paragraph.
+        const qsizetype restLength = paragraph.size() - start;
+        const QString rest = paragraph.mid(start, std::min(restLength, length + width));
+        const bool leftOver = rest.size() < restLength || p + 1 < paragraphs.size() || moreFollows;
         const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
         result.push_back(elided == rest && leftOver ? ended(rest, metrics, width) : elided);
-        layout.endLayout();
         return result;
       }
-      result.push_back(paragraph.mid(line.textStart(), line.textLength()));
-      first = false;
+      result.push_back(paragraph.mid(start, length));
     }
-    layout.endLayout();
-    if (first) result.push_back(QString());  // an empty line still takes a line
+    if (spans.empty()) result.push_back(QString());  // an empty line still takes a line
   }
   if (moreFollows && !result.isEmpty()) result.back() = ended(result.back(), metrics, width);
   return result;

@@ -1,10 +1,18 @@
 #include "window/tabs/RowEditors.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QListView>
 #include <QPointer>
 
 namespace {
+
+// A screen reader learns that the list's items changed.
+void announceReorder(QListView& list) {
+  if (!QAccessible::isActive()) return;
+  QAccessibleEvent event(&list, QAccessible::ObjectReorder);
+  QAccessible::updateAccessibility(&event);
+}
 
 // The keyboard goes from the list through the rows' controls top to bottom, whatever order the rows
 // arrived in.
@@ -32,6 +40,7 @@ void keepRowEditorsOpen(QListView& list) {
     if (!view) return;
     for (int row = first; row <= last; ++row) view->openPersistentEditor(model->index(row, 0));
     orderFocus(*view);
+    announceReorder(*view);
   };
   QObject::connect(model, &QAbstractItemModel::rowsInserted, &list,
                    [open](const QModelIndex& parent, int first, int last) {
@@ -39,5 +48,8 @@ void keepRowEditorsOpen(QListView& list) {
                    });
   QObject::connect(model, &QAbstractItemModel::modelReset, &list,
                    [open, model] { open(0, model->rowCount() - 1); });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, &list, [view] {
+    if (view) announceReorder(*view);
+  });
   open(0, model->rowCount() - 1);
 }

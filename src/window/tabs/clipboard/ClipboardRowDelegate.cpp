@@ -27,6 +27,13 @@ QFont dateFont() {
   return font;
 }
 
+int editorWidthIn(const QRect& rect) {
+  const int textLeft = rect.left() + inset + symbolSize + spacing;
+  return std::max(rect.right() - inset - textLeft + 1, ClipboardRowEditor::buttonSize + ClipboardRowEditor::gap + 40);
+}
+
+QString joined(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+
 }  // namespace
 
 struct ClipboardRowDelegate::RowLayout {
@@ -42,19 +49,38 @@ ClipboardRowDelegate::RowLayout ClipboardRowDelegate::layOut(const QRect& rect, 
   const int top = rect.top() + verticalPadding;
   layout.symbol = QRect(left, top + 2, symbolSize, symbolSize);
   const int textLeft = left + symbolSize + spacing;
-  const int editorWidth = std::max(rect.right() - inset - textLeft + 1, ClipboardRowEditor::buttonSize + ClipboardRowEditor::gap + 40);
-  measure_->setText(ClipboardRowEditor::shownText(index.data(ClipboardListModel::textRole).toString(),
-                                                  index.data(ClipboardListModel::textCutRole).toBool(),
-                                                  ClipboardRowEditor::textWidth(editorWidth)));
-  const int textHeight = measure_->sizeHint().height();
+  const int editorWidth = editorWidthIn(rect);
+  const int textHeight = shown(index, ClipboardRowEditor::textWidth(editorWidth)).height;
   layout.editor = QRect(textLeft, top, editorWidth, std::max(textHeight, ClipboardRowEditor::buttonSize));
   layout.date = QRect(textLeft, top + textHeight + lineSpacing, ClipboardRowEditor::textWidth(editorWidth), QFontMetrics(dateFont()).height());
   layout.height = std::max(layout.date.bottom() + 1, layout.editor.bottom() + 1) + verticalPadding - rect.top();
   return layout;
 }
 
+const ClippedLinesCache::Shown& ClipboardRowDelegate::shown(const QModelIndex& index, int labelWidth) const {
+  const auto* model = static_cast<const ClipboardListModel*>(index.model());
+  ClippedLinesCache::Shown& shown = lines_.shown(model->idAt(index.row()), index.data(ClipboardListModel::textRole).toString(),
+                                                 index.data(ClipboardListModel::textCutRole).toBool(), labelWidth);
+  if (shown.height < 0) {
+    measure_->setText(joined(shown.lines));
+    shown.height = measure_->sizeHint().height();
+  }
+  return shown;
+}
+
 ClipboardRowDelegate::ClipboardRowDelegate(SettingsView& view, QListView& list)
-    : QStyledItemDelegate(&list), view_(view), list_(list), measure_(ClipboardRowEditor::makeTextLabel(nullptr)) {}
+    : QStyledItemDelegate(&list),
+      view_(view),
+      list_(list),
+      measure_(ClipboardRowEditor::makeTextLabel(nullptr)),
+      lines_(clipboardTextFont(), ClipboardListModel::shownLines) {
+  auto* model = static_cast<ClipboardListModel*>(list.model());
+  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, model](const QModelIndex& parent, int first, int last) {
+    if (parent.isValid()) return;
+    for (int row = first; row <= last; ++row) lines_.forget(model->idAt(row));
+  });
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { lines_.clear(); });
+}
 
 ClipboardRowDelegate::~ClipboardRowDelegate() = default;
 
@@ -80,14 +106,18 @@ QWidget* ClipboardRowDelegate::createEditor(QWidget* parent, const QStyleOptionV
 
 void ClipboardRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
   const auto* model = static_cast<const ClipboardListModel*>(index.model());
-  static_cast<ClipboardRowEditor*>(editor)->setRow(model->idAt(index.row()), index.data(ClipboardListModel::textRole).toString(),
-                                                   index.data(ClipboardListModel::textCutRole).toBool());
+  auto* row = static_cast<ClipboardRowEditor*>(editor);
+  row->setRow(model->idAt(index.row()));
+  const QRect rect(0, 0, list_.viewport()->width(), 0);
+  row->setShownText(joined(shown(index, ClipboardRowEditor::textWidth(editorWidthIn(rect))).lines));
 }
 
 void ClipboardRowDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
 
 void ClipboardRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  editor->setGeometry(layOut(option.rect, index).editor);
+  const RowLayout layout = layOut(option.rect, index);
+  editor->setGeometry(layout.editor);
+  static_cast<ClipboardRowEditor*>(editor)->setShownText(joined(shown(index, ClipboardRowEditor::textWidth(layout.editor.width())).lines));
 }
 
 bool ClipboardRowDelegate::eventFilter(QObject* object, QEvent* event) { return QObject::eventFilter(object, event); }

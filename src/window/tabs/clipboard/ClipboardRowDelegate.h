@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/tabs/ClippedLinesCache.h"
+
 #include <QStyledItemDelegate>
 
 #include <memory>
@@ -30,9 +32,12 @@ class ClipboardRowDelegate final : public QStyledItemDelegate {
  private:
   struct RowLayout;
   RowLayout layOut(const QRect& rect, const QModelIndex& index) const;
+  // The row's lines at a label width, and the height the label takes for them.
+  const ClippedLinesCache::Shown& shown(const QModelIndex& index, int labelWidth) const;
 
   SettingsView& view_;
   QListView& list_;
   // Never shown: measures the row's text exactly as the row's label will lay it out.
   std::unique_ptr<QLabel> measure_;
+  mutable ClippedLinesCache lines_;
 };

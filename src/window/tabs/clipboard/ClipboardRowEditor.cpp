@@ -4,8 +4,6 @@
 #include "platform/Services.h"
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"
-#include "window/tabs/ClippedText.h"
-#include "window/tabs/clipboard/ClipboardListModel.h"
 #include "window/tabs/clipboard/ClipboardTextFont.h"
 #include "window/widgets/Symbol.h"
 
@@ -48,25 +46,7 @@ QLabel* ClipboardRowEditor::makeTextLabel(QWidget* parent) {
   return label;
 }
 
-QString ClipboardRowEditor::shownText(const QString& textStart, bool cut, int labelWidth) {
-  return clipped::lines(textStart, clipboardTextFont(), labelWidth, ClipboardListModel::shownLines, cut).join(QLatin1Char('\n'));
-}
-
-void ClipboardRowEditor::setRow(const Uuid& id, const QString& textStart, bool cut) {
-  id_ = id;
-  if (textStart == textStart_ && cut == cut_) return;
-  textStart_ = textStart;
-  cut_ = cut;
-  clip();
-}
-
-void ClipboardRowEditor::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  clip();
-}
-
-void ClipboardRowEditor::clip() {
-  const QString shown = shownText(textStart_, cut_, textWidth(width()));
+void ClipboardRowEditor::setShownText(const QString& shown) {
   if (text_->text() == shown) return;
   text_->setText(shown);
   copy_->setAccessibleDescription(shown);

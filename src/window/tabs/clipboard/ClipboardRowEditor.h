@@ -16,12 +16,12 @@ class ClipboardRowEditor : public QWidget {
  public:
   explicit ClipboardRowEditor(SettingsView& view, QWidget* parent = nullptr);
 
-  // The row's record and the start of its text, of which the label shows what fits in ten lines.
-  void setRow(const Uuid& id, const QString& textStart, bool cut);
+  // The row's record, whose whole text the button copies.
+  void setRow(const Uuid& id) { id_ = id; }
+  // The lines of the text that fit the label, as the row's delegate worked them out for its width.
+  void setShownText(const QString& shown);
   // The width of the label when the editor is `width` wide.
   static int textWidth(int width) { return width - gap - buttonSize; }
-  // What the label shows of a text start at a label width.
-  static QString shownText(const QString& textStart, bool cut, int labelWidth);
   // A label set up as the row's own is, to measure a text's height with.
   static QLabel* makeTextLabel(QWidget* parent);
   QLabel* textLabel() const { return text_; }
@@ -31,17 +31,13 @@ class ClipboardRowEditor : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void copy();
   void drawSymbol();
-  void clip();
 
   SettingsView& view_;
   Uuid id_{};
-  QString textStart_;
-  bool cut_ = false;
   QLabel* text_;
   QToolButton* copy_;
 };

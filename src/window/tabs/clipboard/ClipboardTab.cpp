@@ -6,6 +6,7 @@
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"
 #include "window/tabs/HistoryHeader.h"
+#include "window/tabs/RowEditorList.h"
 #include "window/tabs/RowEditors.h"
 #include "window/tabs/clipboard/ClipboardListModel.h"
 #include "window/tabs/clipboard/ClipboardRowDelegate.h"
@@ -34,7 +35,7 @@ ClipboardTab::ClipboardTab(SettingsView& view, QWidget* parent)
       content_(new QStackedWidget(this)),
       empty_(new QWidget()),
       emptySymbol_(new QLabel(empty_)),
-      list_(new QListView()) {
+      list_(new RowEditorList()) {
   auto* emptyText = new QLabel(QStringLiteral("No received items yet"), empty_);
   emptyText->setTextFormat(Qt::PlainText);
   emptyText->setFont(textStyleFont(TextStyle::callout));

@@ -4,6 +4,7 @@
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"
 #include "window/tabs/HistoryHeader.h"
+#include "window/tabs/RowEditorList.h"
 #include "window/tabs/RowEditors.h"
 #include "window/tabs/files/FileTransferDelegate.h"
 #include "window/tabs/files/FileTransferListModel.h"
@@ -26,7 +27,7 @@ FileDropTab::FileDropTab(SettingsView& view, QWidget* parent)
           QStringLiteral("File Drop"),
           QStringLiteral("Easily move files between your Mac and Android. Received files are saved to your Downloads folder."),
           QStringLiteral("Send Files..."), QStringLiteral("square.and.arrow.up"), this)),
-      list_(new QListView(this)) {
+      list_(new RowEditorList(this)) {
   list_->setModel(model_);
   list_->setItemDelegate(new FileTransferDelegate(*list_));
   list_->setAccessibleName(QStringLiteral("File transfers"));

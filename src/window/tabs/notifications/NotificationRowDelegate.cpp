@@ -1,6 +1,5 @@
 #include "window/tabs/notifications/NotificationRowDelegate.h"
 
-#include "window/tabs/ClippedText.h"
 #include "window/tabs/notifications/NotificationListModel.h"
 #include "window/tabs/notifications/NotificationReplyArea.h"
 #include "window/widgets/SystemColors.h"
@@ -18,6 +17,7 @@ constexpr int verticalPadding = 6;
 constexpr int badgeSize = 32;
 constexpr int spacing = 10;
 constexpr int lineSpacing = 2;
+constexpr int bodyLineCount = 2;
 
 QFont headerFont() {
   QFont font = textStyleFont(TextStyle::caption);
@@ -49,7 +49,7 @@ struct RowLayout {
   int height = 0;
 };
 
-RowLayout layOut(const QRect& rect, const QModelIndex& index) {
+RowLayout layOut(const QRect& rect, const QModelIndex& index, ClippedLinesCache& bodyLines) {
   RowLayout layout;
   const int left = rect.left() + inset;
   const int top = rect.top() + verticalPadding;
@@ -65,7 +65,8 @@ RowLayout layOut(const QRect& rect, const QModelIndex& index) {
   }
   const QString body = index.data(NotificationListModel::bodyRole).toString();
   if (!body.isEmpty()) {
-    layout.bodyLines = clipped::lines(body, bodyFont(), textWidth, 2, index.data(NotificationListModel::bodyCutRole).toBool());
+    const auto* model = static_cast<const NotificationListModel*>(index.model());
+    layout.bodyLines = bodyLines.shown(model->idAt(index.row()), body, index.data(NotificationListModel::bodyCutRole).toBool(), textWidth).lines;
     layout.body = QRect(textLeft, y, textWidth, QFontMetrics(bodyFont()).height() * static_cast<int>(layout.bodyLines.size()));
     y += layout.body.height() + lineSpacing;
   }
@@ -79,15 +80,22 @@ RowLayout layOut(const QRect& rect, const QModelIndex& index) {
 }  // namespace
 
 NotificationRowDelegate::NotificationRowDelegate(SettingsView& view, QListView& list)
-    : QStyledItemDelegate(&list), view_(view), list_(list) {}
+    : QStyledItemDelegate(&list), view_(view), list_(list), bodyLines_(bodyFont(), bodyLineCount) {
+  auto* model = static_cast<NotificationListModel*>(list.model());
+  connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, model](const QModelIndex& parent, int first, int last) {
+    if (parent.isValid()) return;
+    for (int row = first; row <= last; ++row) bodyLines_.forget(model->idAt(row));
+  });
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { bodyLines_.clear(); });
+}
 
 QSize NotificationRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const QRect row(0, 0, list_.viewport()->width(), 0);
-  return QSize(row.width(), layOut(row, index).height);
+  return QSize(row.width(), layOut(row, index, bodyLines_).height);
 }
 
 void NotificationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const RowLayout layout = layOut(option.rect, index);
+  const RowLayout layout = layOut(option.rect, index, bodyLines_);
   const QPalette& palette = option.palette;
   const QColor text = palette.color(QPalette::Text);
   const QColor accent = SystemColors::accent(palette);
@@ -151,7 +159,7 @@ void NotificationRowDelegate::setEditorData(QWidget* editor, const QModelIndex& 
 void NotificationRowDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
 
 void NotificationRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  editor->setGeometry(layOut(option.rect, index).reply);
+  editor->setGeometry(layOut(option.rect, index, bodyLines_).reply);
 }
 
 bool NotificationRowDelegate::eventFilter(QObject* object, QEvent* event) { return QObject::eventFilter(object, event); }

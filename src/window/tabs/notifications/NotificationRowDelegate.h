@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/tabs/ClippedLinesCache.h"
+
 #include <QStyledItemDelegate>
 
 class QListView;
@@ -27,4 +29,5 @@ class NotificationRowDelegate final : public QStyledItemDelegate {
  private:
   SettingsView& view_;
   QListView& list_;
+  mutable ClippedLinesCache bodyLines_;
 };

@@ -2,6 +2,7 @@
 
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"
+#include "window/tabs/RowEditorList.h"
 #include "window/tabs/RowEditors.h"
 #include "window/tabs/notifications/NotificationListModel.h"
 #include "window/tabs/notifications/NotificationRowDelegate.h"
@@ -26,7 +27,7 @@ NotificationsTab::NotificationsTab(SettingsView& view, QWidget* parent)
       // Qt has no unavailable-content view: the shared empty state draws the same symbol, title and text.
       empty_(new EmptyStateView(QStringLiteral("bell.slash"), QStringLiteral("No notifications yet"),
                                 QStringLiteral("Notifications forwarded from your Android phone will appear here."))),
-      list_(new QListView()),
+      list_(new RowEditorList()),
       count_(new QLabel(this)),
       clearAll_(new QPushButton(QStringLiteral("Clear All"), this)) {
   list_->setModel(model_);

@@ -52,6 +52,33 @@ TEST(ClippedText, AtMostTheGivenLinesWithAnEllipsisWhereTextIsLeftOver) {
   for (const QString& line : wrapped) EXPECT_LE(QFontMetrics(font).horizontalAdvance(line), narrow);
 }
 
+// A long paragraph is laid out only in part: what comes out is what the whole paragraph would give, its
+// lines filled to the width, for narrow and wide characters alike (narrow ones make the first part too
+// short to hold the lines).
+TEST(ClippedText, ALongParagraphGivesFullLinesFromItsStartWhateverItsCharacters) {
+  const QFont font = clipboardTextFont();
+  const QFontMetrics metrics(font);
+  QString words;
+  for (int i = 0; words.size() < 6000; ++i) words += QStringLiteral("word%1 ").arg(i);
+  const QString paragraphs[] = {QString(6000, QLatin1Char('i')), QString(6000, QLatin1Char('W')), words, QString(3000, QChar(0x4E2D))};
+  for (const QString& paragraph : paragraphs) {
+    for (const int width : {60, 300, 1200}) {
+      const QStringList shown = clipped::lines(paragraph, font, width, 10);
+      ASSERT_EQ(shown.size(), 10) << paragraph.left(8).toStdString() << " at " << width;
+      QString joined;
+      for (qsizetype i = 0; i + 1 < shown.size(); ++i) joined += shown[i];
+      EXPECT_TRUE(paragraph.startsWith(joined)) << paragraph.left(8).toStdString() << " at " << width;
+      EXPECT_TRUE(shown.back().endsWith(ellipsis));
+      for (const QString& line : shown) EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+      // A full line: the next character of the paragraph would not have fitted.
+      const QString& first = shown.front();
+      if (!paragraph.contains(QLatin1Char(' '))) {
+        EXPECT_GT(metrics.horizontalAdvance(paragraph.left(first.size() + 1)), width);
+      }
+    }
+  }
+}
+
 TEST(ClippedText, TheStartOfAHugeTextIsSmallAndNeverSplitsACharacter) {
   const std::string huge(3'000'000, 'x');
   const auto start = clipped::start(huge, 10);
@@ -151,6 +178,29 @@ TEST_F(ClipboardTabTest, ARowShowsTenLinesAndCopiesTheWholeTextWithoutMovingAnyt
   for (std::size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].id, before[i].id);
   EXPECT_EQ(editor(1)->textLabel()->text().split(QLatin1Char('\n')).front(), QStringLiteral("line 1"));
   saveScreenshot(QStringLiteral("clipboard-tab.png"));
+}
+
+// The lines follow the window's width both ways, also for a record that was laid out before.
+TEST_F(ClipboardTabTest, ALongTextRewrapsWhenTheWindowNarrowsOrWidens) {
+  std::string sentence;
+  while (sentence.size() < 3000) sentence += "a rather long sentence of words ";
+  phoneCopies(sentence);
+  const auto check = [&] {
+    QLabel* label = editor(0)->textLabel();
+    const QStringList shown = label->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(shown.size(), 10);
+    for (const QString& line : shown) EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    EXPECT_GE(label->height(), label->sizeHint().height());
+    return shown.front();
+  };
+  const QString wide = check();
+  window->resize(600, 550);
+  ASSERT_TRUE(settle([&] { return editor(0)->textLabel()->text().split(QLatin1Char('\n')).front() != wide; }));
+  const QString narrow = check();
+  EXPECT_LT(narrow.size(), wide.size());
+  window->resize(850, 550);
+  ASSERT_TRUE(settle([&] { return editor(0)->textLabel()->text().split(QLatin1Char('\n')).front() == wide; }));
+  check();
 }
 
 TEST_F(ClipboardTabTest, SendCurrentClipboardSendsItsTextUnchangedOnlyWhenThereIsSome) {

@@ -1,0 +1,78 @@
+#include "window/tabs/RowItemAccessible.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QListView>
+#include <QWidget>
+
+RowItemAccessible::RowItemAccessible(QListView* list, int row) : list_(list), row_(row) {}
+
+QModelIndex RowItemAccessible::index() const {
+  if (!list_ || list_->model() == nullptr) return {};
+  return list_->model()->index(row_, 0);
+}
+
+QWidget* RowItemAccessible::editor() const {
+  const QModelIndex at = index();
+  return at.isValid() ? list_->indexWidget(at) : nullptr;
+}
+
+bool RowItemAccessible::isValid() const { return index().isValid(); }
+
+QWindow* RowItemAccessible::window() const {
+  QAccessibleInterface* list = parent();
+  return list != nullptr ? list->window() : nullptr;
+}
+
+QAccessibleInterface* RowItemAccessible::parent() const { return list_ ? QAccessible::queryAccessibleInterface(list_.data()) : nullptr; }
+
+int RowItemAccessible::childCount() const { return editor() != nullptr ? 1 : 0; }
+
+QAccessibleInterface* RowItemAccessible::child(int index) const {
+  QWidget* widget = editor();
+  return index == 0 && widget != nullptr ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+
+int RowItemAccessible::indexOfChild(const QAccessibleInterface* child) const {
+  QWidget* widget = editor();
+  return widget != nullptr && child != nullptr && child->object() == widget ? 0 : -1;
+}
+
+QAccessibleInterface* RowItemAccessible::focusChild() const {
+  QWidget* widget = editor();
+  QWidget* focused = QApplication::focusWidget();
+  if (widget == nullptr || focused == nullptr || !widget->isAncestorOf(focused)) return nullptr;
+  return QAccessible::queryAccessibleInterface(focused);
+}
+
+QAccessibleInterface* RowItemAccessible::childAt(int x, int y) const {
+  QAccessibleInterface* widget = child(0);
+  return widget != nullptr && widget->rect().contains(x, y) ? widget : nullptr;
+}
+
+QString RowItemAccessible::text(QAccessible::Text t) const {
+  if (t != QAccessible::Name) return {};
+  const QModelIndex at = index();
+  const QString spoken = at.data(Qt::AccessibleTextRole).toString();
+  return spoken.isEmpty() ? at.data(Qt::DisplayRole).toString() : spoken;
+}
+
+QRect RowItemAccessible::rect() const {
+  const QModelIndex at = index();
+  if (!at.isValid()) return {};
+  const QRect visual = list_->visualRect(at);
+  return QRect(list_->viewport()->mapToGlobal(visual.topLeft()), visual.size());
+}
+
+QAccessible::State RowItemAccessible::state() const {
+  QAccessible::State state;
+  const QModelIndex at = index();
+  if (!at.isValid()) {
+    state.invalid = true;
+    return state;
+  }
+  state.selectable = list_->selectionMode() != QAbstractItemView::NoSelection;
+  state.selected = list_->selectionModel() != nullptr && list_->selectionModel()->isSelected(at);
+  state.offscreen = !list_->viewport()->rect().intersects(list_->visualRect(at));
+  return state;
+}

@@ -1,0 +1,173 @@
+#include "ui/window/tabs/DeviceTabFixture.h"
+
+#include "window/tabs/notifications/NotificationReplyArea.h"
+
+#include <QAccessible>
+#include <QListView>
+#include <QPushButton>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Node {
+  QAccessible::Role role;
+  QString name;
+  QAccessibleInterface* interface;
+};
+
+// Everything shown that a screen reader reaches by walking down from the window, as AT-SPI does.
+void walk(QAccessibleInterface* node, std::vector<Node>& found, int depth = 0) {
+  if (node == nullptr || node->state().invisible || depth > 40) return;
+  found.push_back({node->role(), node->text(QAccessible::Name), node});
+  for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), found, depth + 1);
+}
+
+std::vector<Node> windowTree(QWidget* window) {
+  std::vector<Node> found;
+  walk(QAccessible::queryAccessibleInterface(window), found);
+  return found;
+}
+
+// Whether the tree holds a node of this role and name, and how many.
+int count(const std::vector<Node>& tree, QAccessible::Role role, const QString& name) {
+  int n = 0;
+  for (const Node& node : tree) n += node.role == role && node.name == name ? 1 : 0;
+  return n;
+}
+
+// The list item a node of the tree sits under.
+QAccessibleInterface* itemAbove(const std::vector<Node>& tree, QAccessibleInterface* target) {
+  for (const Node& node : tree) {
+    if (node.role != QAccessible::ListItem) continue;
+    std::vector<Node> below;
+    walk(node.interface, below);
+    for (const Node& inner : below) {
+      if (inner.interface == target && inner.interface != node.interface) return node.interface;
+    }
+  }
+  return nullptr;
+}
+
+NotifPayload notification(std::string app, std::string title, std::string body) {
+  NotifPayload payload;
+  payload.id = makeUuid();
+  payload.app = std::move(app);
+  payload.title = std::move(title);
+  payload.body = std::move(body);
+  payload.time = 1'700'000'000;
+  return payload;
+}
+
+class NotificationsAccessibility : public DeviceTabFixture {
+ protected:
+  NotificationsAccessibility() : DeviceTabFixture(SettingsView::notifications) {}
+};
+
+TEST_F(NotificationsAccessibility, EachRowIsAnItemHoldingItsReplyControls) {
+  store->add(notification("Chat", "Anna", "first"));
+  store->add(notification("Mail", "Ben", "second"));
+  auto* list = view->tabWidget(SettingsView::notifications)->findChild<QListView*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(settle([&] { return list->model()->rowCount() == 2 && rowEditor<NotificationReplyArea>(list, 1) != nullptr; }));
+  rowEditor<NotificationReplyArea>(list, 1)->replyButton()->click();
+  ASSERT_TRUE(settle([&] { return rowEditor<NotificationReplyArea>(list, 1)->sendButton()->isVisible(); }));
+
+  const auto tree = windowTree(window.get());
+  const std::vector<std::string> rows = accessibleRows(list);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& row : rows) EXPECT_EQ(count(tree, QAccessible::ListItem, QString::fromStdString(row)), 1) << row;
+  // The open row shows its field in place of its "Reply" button.
+  EXPECT_EQ(count(tree, QAccessible::Button, QStringLiteral("Reply")), 1);
+  EXPECT_EQ(count(tree, QAccessible::Button, QStringLiteral("Send")), 1);
+  EXPECT_EQ(count(tree, QAccessible::Button, QStringLiteral("Cancel")), 1);
+  EXPECT_EQ(count(tree, QAccessible::EditableText, QStringLiteral("Reply text")), 1);
+
+  // The open field belongs to the second row's item, and pressing its button through the tree acts.
+  QAccessibleInterface* send = QAccessible::queryAccessibleInterface(rowEditor<NotificationReplyArea>(list, 1)->sendButton());
+  QAccessibleInterface* item = itemAbove(tree, send);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(QAccessible::Name).toStdString(), rows[1]);
+  EXPECT_EQ(item->parent(), QAccessible::queryAccessibleInterface(list));
+  EXPECT_TRUE(item->rect().intersects(QRect(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size())));
+  QAccessibleInterface* cancel = QAccessible::queryAccessibleInterface(rowEditor<NotificationReplyArea>(list, 1)->cancelButton());
+  ASSERT_NE(cancel->actionInterface(), nullptr);
+  cancel->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(settle([&] { return !rowEditor<NotificationReplyArea>(list, 1)->sendButton()->isVisible(); }));
+
+  // Rows that arrive or go are items of the tree at once.
+  store->add(notification("News", "Cleo", "third"));
+  ASSERT_TRUE(settle([&] { return list->model()->rowCount() == 3; }));
+  EXPECT_EQ(count(windowTree(window.get()), QAccessible::Button, QStringLiteral("Reply")), 3);
+  store->clear();
+  ASSERT_TRUE(settle([&] { return list->model()->rowCount() == 0; }));
+  const auto emptied = windowTree(window.get());
+  EXPECT_EQ(count(emptied, QAccessible::Button, QStringLiteral("Reply")), 0);
+  for (const auto& row : rows) EXPECT_EQ(count(emptied, QAccessible::ListItem, QString::fromStdString(row)), 0);
+}
+
+class FileDropAccessibility : public DeviceTabFixture {
+ protected:
+  FileDropAccessibility() : DeviceTabFixture(SettingsView::fileDrop) {}
+};
+
+TEST_F(FileDropAccessibility, AFinishedFileOffersShowInFinderInsideItsRow) {
+  FileTransferRecord record;
+  record.id = makeUuid();
+  record.fileName = "photo.jpg";
+  record.fileSize = 1'500'000;
+  record.date = std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+  record.progress = 1;
+  record.isCompleted = true;
+  record.url = (downloads / "photo.jpg").string();
+  store->addFileTransfer(record);
+  auto* list = view->tabWidget(SettingsView::fileDrop)->findChild<QListView*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(settle([&] { return list->model()->rowCount() == 1; }));
+
+  const auto tree = windowTree(window.get());
+  const std::vector<std::string> rows = accessibleRows(list);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].find("photo.jpg"), std::string::npos);
+  EXPECT_EQ(count(tree, QAccessible::ListItem, QString::fromStdString(rows[0])), 1);
+  ASSERT_EQ(count(tree, QAccessible::Button, QStringLiteral("Show in Finder")), 1);
+  for (const Node& node : tree) {
+    if (node.name != QStringLiteral("Show in Finder")) continue;
+    ASSERT_NE(itemAbove(tree, node.interface), nullptr);
+    node.interface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  }
+  ASSERT_TRUE(settle([&] { return !workspace.revealed.empty(); }));
+  EXPECT_EQ(workspace.revealed.front(), downloads / "photo.jpg");
+}
+
+class ClipboardAccessibility : public DeviceTabFixture {
+ protected:
+  ClipboardAccessibility() : DeviceTabFixture(SettingsView::clipboard) {}
+};
+
+TEST_F(ClipboardAccessibility, EachTextAndItsCopyButtonAreInsideItsRow) {
+  store->addClipboard("first <b>text</b>");
+  store->addClipboard("second\ntext");
+  auto* list = view->tabWidget(SettingsView::clipboard)->findChild<QListView*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(settle([&] { return list->model()->rowCount() == 2; }));
+
+  const auto tree = windowTree(window.get());
+  const std::vector<std::string> rows = accessibleRows(list);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& row : rows) EXPECT_EQ(count(tree, QAccessible::ListItem, QString::fromStdString(row)), 1) << row;
+  EXPECT_EQ(count(tree, QAccessible::Button, QStringLiteral("Copy to Mac Clipboard")), 2);
+  for (const QString& text : {QStringLiteral("first <b>text</b>"), QStringLiteral("second\ntext")}) {
+    int labels = 0;
+    for (const Node& node : tree) {
+      if (node.role != QAccessible::StaticText || node.name != text) continue;
+      ++labels;
+      EXPECT_NE(itemAbove(tree, node.interface), nullptr) << text.toStdString();
+    }
+    EXPECT_EQ(labels, 1) << text.toStdString();
+  }
+}
+
+}  // namespace
