@@ -36,8 +36,8 @@ void HistoryStore::addFileTransfer(const FileTransferRecord& record) {
   addCapped(fileTransfers, record, maxCount);
 }
 
-void HistoryStore::addClipboard(const std::string& text) {
-  addCapped(clipboardHistory, ClipboardRecord(text, platform::services().clock->now()), maxCount);
+void HistoryStore::addClipboard(std::string text) {
+  addCapped(clipboardHistory, ClipboardRecord(std::move(text), platform::services().clock->now()), maxCount);
 }
 
 void HistoryStore::updateFileTransfer(const Uuid& id, double progress, bool isCompleted,

@@ -37,7 +37,7 @@ class HistoryStore {
 
   void add(const NotifPayload& payload);
   void addFileTransfer(const FileTransferRecord& record);
-  void addClipboard(const std::string& text);
+  void addClipboard(std::string text);
   void updateFileTransfer(const Uuid& id, double progress, bool isCompleted,
                           const std::optional<std::filesystem::path>& url);
   void clear();

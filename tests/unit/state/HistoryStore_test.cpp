@@ -35,7 +35,7 @@ TEST_F(HistoryStoreTest, CappedListsKeepTheNewestHundredEachOnItsOwn) {
   EXPECT_EQ(store.items.get().front().title, "n100");
   EXPECT_EQ(store.items.get().back().title, "n1");
   EXPECT_EQ(store.clipboardHistory.get().size(), 100u);
-  EXPECT_EQ(store.clipboardHistory.get().front().text, "c99");
+  EXPECT_EQ(store.clipboardHistory.get().front().text(), "c99");
   EXPECT_TRUE(store.fileTransfers.get().empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(HistoryStoreTest, ClipboardRecordTakesTheClockAndKeepsEmptyText) {
   services.clock.set(1'234'567'890);
   store.addClipboard("");
   ASSERT_EQ(store.clipboardHistory.get().size(), 1u);
-  EXPECT_EQ(store.clipboardHistory.get()[0].text, "");
+  EXPECT_EQ(store.clipboardHistory.get()[0].text(), "");
   EXPECT_EQ(std::chrono::system_clock::to_time_t(store.clipboardHistory.get()[0].date), 1'234'567'890);
 }
 

@@ -14,7 +14,7 @@ void ClipboardListModel::follow(HistoryStore& store) {
     for (const auto& record : records) {
       // A row already shown keeps its text start: a record never changes.
       const auto known = std::find_if(rows().begin(), rows().end(), [&](const ClipboardRow& row) { return row.id == record.id; });
-      next.push_back(known != rows().end() ? *known : ClipboardRow{record.id, record.date, clipped::start(record.text, shownLines)});
+      next.push_back(known != rows().end() ? *known : ClipboardRow{record.id, record.date, clipped::start(record.text(), shownLines)});
     }
     replaceRows(std::move(next));
   });

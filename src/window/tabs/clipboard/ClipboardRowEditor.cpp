@@ -61,7 +61,7 @@ void ClipboardRowEditor::copy() {
   const auto found = std::find_if(records.begin(), records.end(), [&](const ClipboardRecord& record) { return record.id == id_; });
   if (found == records.end()) return;
   pasteboard->clearContents();
-  pasteboard->setString(found->text);
+  pasteboard->setString(found->text());
 }
 
 void ClipboardRowEditor::changeEvent(QEvent* event) {

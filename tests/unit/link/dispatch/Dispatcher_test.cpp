@@ -322,8 +322,8 @@ TEST_F(DispatcherTest, ClipboardSetsThePasteboardRecordsItAndPostsTheNotice) {
   handle(R"({"action":"clipboard","text":""})");
   EXPECT_EQ(services.pasteboard.calls(), (std::vector<std::string>{"clear", "set:hi / there", "clear", "set:"}));
   ASSERT_EQ(store->clipboardHistory.get().size(), 2u);
-  EXPECT_EQ(store->clipboardHistory.get()[0].text, "");
-  EXPECT_EQ(store->clipboardHistory.get()[1].text, "hi / there");
+  EXPECT_EQ(store->clipboardHistory.get()[0].text(), "");
+  EXPECT_EQ(store->clipboardHistory.get()[1].text(), "hi / there");
   const auto added = services.notifications.added();
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(added[0].content.title, "Clipboard Synced");

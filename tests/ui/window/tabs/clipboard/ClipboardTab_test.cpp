@@ -189,7 +189,11 @@ TEST_F(ClipboardTabTest, ALongTextRewrapsWhenTheWindowNarrowsOrWidens) {
     QLabel* label = editor(0)->textLabel();
     const QStringList shown = label->text().split(QLatin1Char('\n'));
     EXPECT_EQ(shown.size(), 10);
-    for (const QString& line : shown) EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    for (QString line : shown) {
+      // The spaces a line broke at stay on it, invisible at its end.
+      while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width()) << line.toStdString();
+    }
     EXPECT_GE(label->height(), label->sizeHint().height());
     return shown.front();
   };
