@@ -45,7 +45,7 @@ class RemoteTab : public QWidget {
   void shortcutRow(QGridLayout* grid, const QString& key, const QString& description);
   // The button for row `index` of the table, with its key attached.
   QAbstractButton* tableButton(std::size_t index, QWidget* parent);
-  QAbstractButton* symbolButton(const RemoteButton& spec, int iconSize, QWidget* parent);
+  QAbstractButton* symbolButton(const RemoteButton& entry, int iconSize, QWidget* parent);
 
   void followAccessibility();
   void updateShortcuts();

@@ -82,13 +82,13 @@ QFont monospacedCaption() {
 
 }  // namespace
 
-QAbstractButton* RemoteTab::symbolButton(const RemoteButton& spec, int iconSize, QWidget* parent) {
+QAbstractButton* RemoteTab::symbolButton(const RemoteButton& entry, int iconSize, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setIconSize(QSize(iconSize, iconSize));
-  button->setAccessibleName(QString::fromUtf8(spec.accessibleName()));
-  if (*spec.help != '\0') button->setToolTip(QString::fromUtf8(spec.help));
-  connect(button, &QToolButton::clicked, this, [&spec] { spec.send(); });
+  button->setAccessibleName(QString::fromUtf8(entry.accessibleName()));
+  if (*entry.help != '\0') button->setToolTip(QString::fromUtf8(entry.help));
+  connect(button, &QToolButton::clicked, this, [&entry] { entry.send(); });
   return button;
 }
 
@@ -110,15 +110,15 @@ QAbstractButton* RemoteTab::navButton(const QString& title, const QString& icon,
 QAbstractButton* RemoteTab::tableButton(std::size_t index, QWidget* parent) {
   // Built in table order, so that button(index) is row `index`.
   assert(buttons_.size() == index);
-  const RemoteButton& spec = RemoteButton::all().at(index);
+  const RemoteButton& entry = RemoteButton::all().at(index);
   QAbstractButton* button = nullptr;
   int iconSize = regularSymbol;
-  if (*spec.title != '\0') {
-    button = navButton(QString::fromUtf8(spec.title), QString::fromUtf8(spec.symbol), QString::fromUtf8(spec.help),
-                       [&spec] { spec.send(); });
+  if (*entry.title != '\0') {
+    button = navButton(QString::fromUtf8(entry.title), QString::fromUtf8(entry.symbol), QString::fromUtf8(entry.help),
+                       [&entry] { entry.send(); });
   } else {
     iconSize = index < 5 ? largeSymbol : regularSymbol;  // the media row is at the large size
-    button = symbolButton(spec, iconSize, parent);
+    button = symbolButton(entry, iconSize, parent);
   }
   buttons_.emplace_back(button, iconSize);
   return button;
