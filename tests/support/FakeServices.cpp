@@ -1,17 +1,11 @@
 #include "support/FakeServices.h"
 
 #include "platform/Services.h"
+#include "support/InstallFakes.h"
 
 FakeServices::FakeServices() {
+  installFakes(*this);
   auto& services = platform::services();
-  services.mainQueue = &mainQueue;
-  services.defaults = &defaults;
-  services.hostInfo = &hostInfo;
-  services.clock = &clock;
-  services.formats = &formats;
-  services.notifications = &notifications;
-  services.pasteboard = &pasteboard;
-  services.accessibility = &accessibility;
   services.inputEvents = &inputEvents;
   services.systemActions = &systemActions;
 }

@@ -1,5 +1,7 @@
 #include "support/qt/QtWait.h"
 
+#include "support/FakeMainQueue.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -11,4 +13,19 @@ bool processEventsUntil(const std::function<bool()>& done, std::chrono::millisec
     QThread::msleep(1);
   }
   return true;
+}
+
+bool settleUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return processEventsUntil([&] {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return done();
+  }, timeout);
+}
+
+bool settleUntil(FakeMainQueue& queue, const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return settleUntil([&] {
+    queue.drain();
+    return done();
+  }, timeout);
 }

@@ -82,7 +82,7 @@ class NotificationReplies : public TrayFixture {
     const auto port = static_cast<std::uint16_t>(*defaults.integer("port"));
     const QString listening = QStringLiteral("Server: listening on :%1").arg(port);
     ASSERT_TRUE(processEventsUntil([&] { return delegate->menu()->actions()[2]->text() == listening; }));
-    connectPhone(phone, port);
+    connectGreeted(phone, port);
   }
 
   static void expectReplyMessage(PhoneClient& phone, const std::string& key, const std::string& text) {

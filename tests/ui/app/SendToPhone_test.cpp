@@ -17,18 +17,6 @@ boost::json::object parsed(const std::optional<std::string>& message) {
   return message ? boost::json::parse(*message).as_object() : boost::json::object{};
 }
 
-// The first message of the given action, skipping others (a file's chunks).
-boost::json::object nextOf(PhoneClient& phone, std::string_view action) {
-  for (int i = 0; i < 100; ++i) {
-    const auto message = phone.receive();
-    if (!message) break;
-    auto json = boost::json::parse(*message).as_object();
-    if (json["action"].is_string() && json["action"].as_string() == action) return json;
-  }
-  ADD_FAILURE() << "no " << action;
-  return {};
-}
-
 class SendToPhone : public TrayFixture {
  protected:
   std::filesystem::path makeFile(const std::string& name, const std::string& contents) {
@@ -42,7 +30,7 @@ TEST_F(SendToPhone, ThreeFilesAreLoggedAndSentInOrderThenFileDropShowsOnce) {
   buildStatusMenu();
   const auto port = listen();
   PhoneClient phone;
-  connectPhone(phone, port);
+  connectGreeted(phone, port);
 
   const auto a = makeFile("a.txt", "first");
   const auto b = makeFile("b c.pdf", "second");
@@ -64,7 +52,7 @@ TEST_F(SendToPhone, ThreeFilesAreLoggedAndSentInOrderThenFileDropShowsOnce) {
   EXPECT_EQ(delegate->settingsWindow(), nullptr);
 
   for (const char* name : {"a.txt", "b c.pdf", "c.jpg"}) {
-    const auto start = nextOf(phone, "file_transfer_start");
+    const auto start = nextOf(phone, "file_transfer_start", 100);  // past a file's chunks
     EXPECT_EQ(start.at("fileName").as_string(), name);
   }
   ASSERT_TRUE(processEventsUntil([&] { return delegate->settingsWindow() != nullptr; }));
@@ -80,7 +68,7 @@ TEST_F(SendToPhone, TextOrOtherUrlsDoNothingAtAll) {
   buildStatusMenu();
   const auto port = listen();
   PhoneClient phone;
-  connectPhone(phone, port);
+  connectGreeted(phone, port);
   LogCapture log;
 
   QMimeData text;
@@ -114,7 +102,7 @@ TEST_F(SendToPhone, SendClipboardSendsOnlyNonEmptyTextAsItIs) {
   buildStatusMenu();
   const auto port = listen();
   PhoneClient phone;
-  connectPhone(phone, port);
+  connectGreeted(phone, port);
   QAction* sendClipboard = delegate->menu()->actions()[9];
 
   // No text, then empty text: nothing; spaces and a text: sent unchanged, in order.

@@ -96,7 +96,7 @@ TEST_F(StatusMenu, StatusItemHasOurIcon) {
   }
   EXPECT_GT(light, 10);
   EXPECT_GT(dark, 10);
-  picture.save(QString::fromUtf8(std::getenv("TESSARO_BUILD_DIR")) + QStringLiteral("/screenshots/status-icon.png"));
+  picture.save(screenshotPath(QStringLiteral("status-icon.png")));
 }
 
 TEST_F(StatusMenu, EachWindowRowOpensTheOneWindowAtItsTab) {

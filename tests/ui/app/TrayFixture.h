@@ -5,68 +5,33 @@
 #include "link/WebSocketServer.h"
 #include "platform/Services.h"
 #include "platform/Workspace.h"
-#include "platform/linux/QtMainQueue.h"
 #include "state/HistoryStore.h"
-#include "support/FakeDefaults.h"
-#include "support/FakePlatform.h"
 #include "support/LoopbackServer.h"
 #include "support/PhoneClient.h"
-#include "support/qt/QtWait.h"
+#include "support/PhoneSteps.h"
 #include "support/WebSocketServerProbe.h"
+#include "support/qt/QtDesktopFakes.h"
+#include "support/qt/QtWait.h"
+#include "support/qt/Screenshots.h"
 #include "window/SettingsView.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QMenu>
 #include <QMainWindow>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-// Records what the delegate asks of the desktop.
-class FakeWorkspace final : public platform::Workspace {
- public:
-  bool openUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  void revealFile(const std::filesystem::path& file) override { revealed.push_back(file); }
-  bool openNotificationSettings() override {
-    ++notificationSettingsOpened;
-    return true;
-  }
-  void setActivationPolicy(ActivationPolicy policy) override { policies.push_back(policy); }
-  ActivationPolicy activationPolicy() const override {
-    return policies.empty() ? ActivationPolicy::regular : policies.back();
-  }
-
-  std::vector<std::string> opened;
-  std::vector<std::filesystem::path> revealed;
-  int notificationSettingsOpened = 0;
-  std::vector<ActivationPolicy> policies;
-};
-
 // A delegate of its own per test, on the real Qt main queue, with fakes for the rest of the desktop.
-class TrayFixture : public ::testing::Test {
+class TrayFixture : public ::testing::Test, protected QtDesktopFakes {
  protected:
   void SetUp() override {
-    auto& services = platform::services();
-    services.mainQueue = &mainQueue;
-    services.defaults = &defaults;
-    services.hostInfo = &hostInfo;
-    services.clock = &clock;
-    services.formats = &formats;
-    services.pasteboard = &pasteboard;
-    services.notifications = &notifications;
-    services.accessibility = &accessibility;
-    services.workspace = &workspace;
     defaults.setStringList("approvedPhones", {"127.0.0.1"});  // the test phones connect from loopback
     server = WebSocketServerProbe::make();
     delegate = std::make_unique<AppDelegate>(*server, store);
@@ -104,14 +69,6 @@ class TrayFixture : public ::testing::Test {
     return 0;
   }
 
-  // A test phone connected and greeted.
-  static void connectPhone(PhoneClient& phone, std::uint16_t port) {
-    ASSERT_TRUE(phone.connect(port)) << phone.lastError();
-    const auto greeting = phone.receive();
-    ASSERT_TRUE(greeting.has_value());
-    ASSERT_NE(greeting->find("\"connected\""), std::string::npos) << *greeting;
-  }
-
   // The status item and its menu, as launch steps 5 and 6 make them.
   void buildStatusMenu() {
     AppDelegateProbe::setupStatusItem(*delegate);
@@ -131,23 +88,11 @@ class TrayFixture : public ::testing::Test {
 
   // Pictures for a reviewer, under the build folder.
   static void saveScreenshot(QWidget& widget, const QString& name) {
-    const char* build = std::getenv("TESSARO_BUILD_DIR");
-    const QString folder = QString::fromUtf8(build != nullptr ? build : ".") + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
     const QPixmap picture = widget.grab();
     ASSERT_FALSE(picture.isNull());
-    ASSERT_TRUE(picture.save(folder + QLatin1Char('/') + name, "PNG"));
+    ASSERT_TRUE(picture.save(screenshotPath(name), "PNG"));
   }
 
-  platform::QtMainQueue mainQueue;
-  FakeDefaults defaults;
-  FakeHostInfo hostInfo;
-  FakeClock clock;
-  FakeFormats formats{clock};
-  FakePasteboard pasteboard;
-  FakeUserNotifications notifications;
-  FakeAccessibility accessibility;
-  FakeWorkspace workspace;
   std::shared_ptr<WebSocketServer> server;
   std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>();
   std::unique_ptr<AppDelegate> delegate;

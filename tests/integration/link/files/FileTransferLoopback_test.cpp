@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/PhoneClient.h"
+#include "support/PseudoRandomBytes.h"
 #include "support/TemporaryHome.h"
 #include "support/WebSocketServerProbe.h"
 
@@ -29,16 +30,6 @@ constexpr std::size_t MiB = 1'048'576;
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string contentOf(std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = 12345;
-  for (auto& b : bytes) {
-    state = state * 1664525u + 1013904223u;
-    b = static_cast<char>(state >> 24);
-  }
-  return bytes;
 }
 
 std::string start(const std::string& name, const std::string& size) {
@@ -111,7 +102,7 @@ class FileTransferLoopback : public ::testing::Test {
 };
 
 TEST_F(FileTransferLoopback, IncomingFileLandsByteIdenticalWithItsRecordAndTwoNotices) {
-  const std::string bytes = contentOf(3 * MiB / 2 + 5);
+  const std::string bytes = pseudoRandomBytes(3 * MiB / 2 + 5, 12345);
   const std::string text = base64::encode(bytes);
   const std::size_t cut = 4 * 300'000;  // two chunks of any size, on a quartet boundary
   phoneSends({start("DCIM/Camera/IMG_0001.jpg", std::to_string(bytes.size())),
@@ -164,7 +155,7 @@ TEST_F(FileTransferLoopback, IncomingEdgesOverTheWire) {
 }
 
 TEST_F(FileTransferLoopback, OutgoingFileArrivesAsStartAndThreeChunks) {
-  const std::string bytes = contentOf(5 * MiB / 2);
+  const std::string bytes = pseudoRandomBytes(5 * MiB / 2, 12345);
   const fs::path path = folder / "clip.bin";
   std::ofstream(path, std::ios::binary) << bytes;
 

@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/PhoneClient.h"
+#include "support/PseudoRandomBytes.h"
 #include "support/TemporaryHome.h"
 #include "support/WebSocketServerProbe.h"
 
@@ -31,15 +32,6 @@ const std::string tag = "[WebSocketServer] ";
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string contentOf(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  for (auto& b : bytes) {
-    seed = seed * 1664525u + 1013904223u;
-    b = static_cast<char>(seed >> 24);
-  }
-  return bytes;
 }
 
 std::string start(const std::string& name, std::size_t size) {
@@ -101,7 +93,7 @@ class IncomingFilesLoopback : public ::testing::Test {
 TEST_F(IncomingFilesLoopback, Base64WithAndWithoutLineBreaksGivesTheSameBytes) {
   // Chunks of unequal sizes, one larger than any before it, so that the receive buffer and the decode
   // buffer are both reused and grown.
-  const std::string content = contentOf(3 * 1'048'576 + 12'345, 7);
+  const std::string content = pseudoRandomBytes(3 * 1'048'576 + 12'345, 7);
   const std::vector<std::size_t> sizes = {1'048'576, 300'001, 1'500'000, 3 * 1'048'576 + 12'345 - 2'848'577};
   for (const bool broken : {false, true}) {
     const std::string name = broken ? "broken.bin" : "plain.bin";

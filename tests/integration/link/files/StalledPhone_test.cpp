@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "support/PhoneClient.h"
+#include "support/PseudoRandomBytes.h"
 #include "support/TemporaryHome.h"
 
 #include <boost/asio/connect.hpp>
@@ -30,16 +31,6 @@ using namespace std::chrono_literals;
 using tcp = boost::asio::ip::tcp;
 
 constexpr std::size_t MiB = 1'048'576;
-
-std::string contentOf(std::size_t size) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = 777;
-  for (auto& b : bytes) {
-    state = state * 1664525u + 1013904223u;
-    b = static_cast<char>(state >> 24);
-  }
-  return bytes;
-}
 
 // A phone that completes the WebSocket handshake and then never reads. Its receive buffer is made
 // small (which also stops the kernel from growing it), so that what the server sends piles up in the
@@ -135,7 +126,7 @@ class StalledPhoneLoopback : public ::testing::Test {
 
 TEST_F(StalledPhoneLoopback, ThePhoneThatReadsGetsEveryFileWhileTheOtherStalls) {
   // 24 MiB go out as 32 MB of text: far more than a stalled socket's buffers take in.
-  const std::string big = contentOf(24 * MiB);
+  const std::string big = pseudoRandomBytes(24 * MiB, 777);
   server.server().sendFile(makeFile("big.bin", big));
   server.server().sendFile(makeFile("small.bin", "small"));
 

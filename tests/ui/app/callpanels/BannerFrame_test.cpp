@@ -3,11 +3,9 @@
 #include "app/callpanels/ElidedLabel.h"
 #include "app/callpanels/IncomingCallBanner.h"
 #include "app/callpanels/SymbolCircle.h"
+#include "support/qt/Screenshots.h"
 
-#include <QDir>
 #include <QTest>
-
-#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -16,10 +14,7 @@
 namespace {
 
 void saveScreenshot(QWidget& widget, const QString& name) {
-  const char* build = std::getenv("TESSARO_BUILD_DIR");
-  const QString folder = QString::fromLocal8Bit(build != nullptr ? build : ".") + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
-  EXPECT_TRUE(widget.grab().save(folder + QLatin1Char('/') + name, "PNG"));
+  EXPECT_TRUE(widget.grab().save(screenshotPath(name), "PNG"));
 }
 
 // Every text line of the banner lies inside the strip, one line high, left of the buttons.

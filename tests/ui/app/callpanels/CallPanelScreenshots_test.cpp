@@ -7,9 +7,10 @@
 #include "state/HistoryStore.h"
 #include "support/FakeServices.h"
 #include "support/qt/QtWait.h"
+#include "support/qt/Screenshots.h"
 #include "ui/app/X11Probe.h"
+#include "ui/app/callpanels/ObservingCallPanels.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -24,13 +25,6 @@
 #include <string>
 
 namespace {
-
-QString screenshotFolder() {
-  const char* build = std::getenv("TESSARO_BUILD_DIR");
-  const QString folder = QString::fromLocal8Bit(build ? build : ".") + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
-  return folder;
-}
 
 // What the X server shows where the panel is, as the user sees it.
 QImage onScreen(CallPanel* panel) {
@@ -52,21 +46,13 @@ bool close(QColor a, QColor b, int tolerance = 40) {
 class CallPanelScreenshots : public ::testing::Test {
  protected:
   void SetUp() override {
-    panels = std::make_unique<CallPanels>(store);
-    panels->setupIncomingCallObservation();
-    panels->setupActiveCallObservation();
-    panels->setupCallEndObservation();
+    panels = observingCallPanels(store);
   }
   void TearDown() override {
     panels.reset();
     settle([] { return true; });
   }
-  bool settle(const std::function<bool()>& done) {
-    return processEventsUntil([&] {
-      services.mainQueue.drain();
-      return done();
-    });
-  }
+  bool settle(const std::function<bool()>& done) { return settleUntil(services.mainQueue, done); }
   // Waits until the panel is mapped and its pixels have reached the screen.
   void waitUntilDrawn(CallPanel* panel, QPoint probe, QColor expected) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
@@ -88,7 +74,7 @@ TEST_F(CallPanelScreenshots, BothPanelsAsTheyShowOnAScreenWithoutCompositor) {
   waitUntilDrawn(incoming, acceptRing, QColor(52, 199, 89));
 
   const QImage incomingShot = onScreen(incoming);
-  ASSERT_TRUE(incomingShot.save(screenshotFolder() + "/incoming-call-panel.png"));
+  ASSERT_TRUE(incomingShot.save(screenshotPath("incoming-call-panel.png")));
   EXPECT_TRUE(close(incomingShot.pixelColor(inPanel(banner->declineButton(), incoming, QPoint(12, 0))),
                     QColor(255, 59, 48)));
   // The corner lies outside the rounded shape: the desktop shows there, not the panel's colour.
@@ -108,12 +94,12 @@ TEST_F(CallPanelScreenshots, BothPanelsAsTheyShowOnAScreenWithoutCompositor) {
   platform::InProcessNotifications::defaultCenter().post("CallDurationUpdated", std::int64_t{754});
   const QPoint hangupRing = inPanel(active->hangupButton(), bar, QPoint(12, 0));
   waitUntilDrawn(bar, hangupRing, QColor(255, 59, 48));
-  ASSERT_TRUE(onScreen(bar).save(screenshotFolder() + "/active-call-bar.png"));
+  ASSERT_TRUE(onScreen(bar).save(screenshotPath("active-call-bar.png")));
 
   QTest::mouseClick(active->muteButton(), Qt::LeftButton);
   const QPoint muteRing = inPanel(active->muteButton(), bar, QPoint(12, 0));
   waitUntilDrawn(bar, muteRing, QColor(0, 122, 255));
-  ASSERT_TRUE(onScreen(bar).save(screenshotFolder() + "/active-call-bar-muted.png"));
+  ASSERT_TRUE(onScreen(bar).save(screenshotPath("active-call-bar-muted.png")));
 }
 
 TEST_F(CallPanelScreenshots, BothPanelsTranslucentAsACompositorBlendsThem) {
@@ -127,7 +113,7 @@ TEST_F(CallPanelScreenshots, BothPanelsTranslucentAsACompositorBlendsThem) {
                              std::pair{panels->activeCallWindow(), "active-call-bar-translucent.png"}}) {
     ASSERT_TRUE(panel->isTranslucent());
     const QImage image = panel->grab().toImage();
-    ASSERT_TRUE(image.save(screenshotFolder() + "/" + file));
+    ASSERT_TRUE(image.save(screenshotPath(file)));
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);  // rounded corner: nothing painted
     const int alpha = image.pixelColor(175, 5).alpha();
     EXPECT_GT(alpha, 180);  // the strip itself is see-through but mostly covering

@@ -7,11 +7,11 @@
 #include "state/HistoryStore.h"
 #include "support/FakeServices.h"
 #include "support/LogCapture.h"
-#include "support/LoopbackServer.h"
 #include "support/PhoneClient.h"
-#include "support/WebSocketServerProbe.h"
+#include "support/qt/ListeningServer.h"
 #include "support/qt/QtWait.h"
 #include "ui/app/X11Probe.h"
+#include "ui/app/callpanels/ObservingCallPanels.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -33,62 +32,21 @@ class CallPanelsWithPhone : public ::testing::Test {
  protected:
   void SetUp() override {
     server.historyStore = store;
-    server.onStatusChange = [this](const std::string& status) {
-      std::lock_guard lock(mutex);
-      statuses.push_back(status);
-    };
-    ASSERT_TRUE(startServer());
-    ASSERT_TRUE(phone.connect(port)) << phone.lastError();
-    const auto greeting = phone.receive();
-    ASSERT_TRUE(greeting);
-    ASSERT_NE(greeting->find("\"connected\""), std::string::npos) << *greeting;
+    ASSERT_NO_FATAL_FAILURE(listening.listenWithPhone(phone, port));
 
-    panels = std::make_unique<CallPanels>(store);
-    panels->setupIncomingCallObservation();
-    panels->setupActiveCallObservation();
-    panels->setupCallEndObservation();
+    panels = observingCallPanels(store);
     settle();
   }
 
   void TearDown() override {
     phone.close();
-    server.stop();
-    WebSocketServerProbe::onQueue(server, [] {});
-    WebSocketServerProbe::onQueue(server, [] {});
-    fakes.mainQueue.drain();
-    server.onStatusChange = nullptr;
+    listening.stop();
     panels.reset();
     settle();
   }
 
-  bool startServer() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      port = LoopbackServer::freePort();
-      fakes.defaults.setInteger("port", port);
-      fakes.defaults.setStringList("approvedPhones", {"127.0.0.1"});
-      server.start();
-      const std::string listening = "listening on :" + std::to_string(port);
-      bool settled = false;
-      bool listened = false;
-      fakes.mainQueue.drainUntil([&] {
-        std::lock_guard lock(mutex);
-        for (const auto& status : statuses) {
-          if (status == listening) listened = settled = true;
-          if (status.rfind("failed", 0) == 0 || status.rfind("error", 0) == 0) settled = true;
-        }
-        return settled;
-      });
-      if (listened) return true;
-      server.stop();
-    }
-    return false;
-  }
-
   bool settle(const std::function<bool()>& done = [] { return true; }) {
-    return processEventsUntil([&] {
-      fakes.mainQueue.drain();
-      return done();
-    });
+    return settleUntil(fakes.mainQueue, done);
   }
 
   static bool mapped(CallPanel* panel) {
@@ -122,8 +80,7 @@ class CallPanelsWithPhone : public ::testing::Test {
   LogCapture log;
   WebSocketServer& server = WebSocketServer::shared();
   std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>();
-  std::mutex mutex;
-  std::vector<std::string> statuses;
+  ListeningServer listening{server, fakes.defaults, [this](const auto& done) { return settle(done); }};
   std::uint16_t port = 0;
   PhoneClient phone;
   std::unique_ptr<CallPanels> panels;

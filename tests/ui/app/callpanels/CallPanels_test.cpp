@@ -12,6 +12,7 @@
 #include "support/WebSocketServerProbe.h"
 #include "support/qt/QtWait.h"
 #include "ui/app/X11Probe.h"
+#include "ui/app/callpanels/ObservingCallPanels.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -34,10 +35,7 @@ using Dictionary = std::map<std::string, std::string>;
 class CallPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    panels = std::make_unique<CallPanels>(store);
-    panels->setupIncomingCallObservation();
-    panels->setupActiveCallObservation();
-    panels->setupCallEndObservation();
+    panels = observingCallPanels(store);
     settle();
   }
 
@@ -49,10 +47,7 @@ class CallPanelsTest : public ::testing::Test {
 
   // Runs the main queue and Qt's events until `done` holds.
   bool settle(const std::function<bool()>& done = [] { return true; }) {
-    return processEventsUntil([&] {
-      services.mainQueue.drain();
-      return done();
-    });
+    return settleUntil(services.mainQueue, done);
   }
 
   static QPoint expectedSpot() {

@@ -1,4 +1,5 @@
 #include "ui/window/tabs/DeviceTabFixture.h"
+#include "ui/window/tabs/notifications/SampleNotification.h"
 
 #include "window/tabs/notifications/NotificationReplyArea.h"
 
@@ -49,16 +50,6 @@ QAccessibleInterface* itemAbove(const std::vector<Node>& tree, QAccessibleInterf
     }
   }
   return nullptr;
-}
-
-NotifPayload notification(std::string app, std::string title, std::string body) {
-  NotifPayload payload;
-  payload.id = makeUuid();
-  payload.app = std::move(app);
-  payload.title = std::move(title);
-  payload.body = std::move(body);
-  payload.time = 1'700'000'000;
-  return payload;
 }
 
 class NotificationsAccessibility : public DeviceTabFixture {

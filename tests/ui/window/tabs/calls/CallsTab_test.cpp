@@ -7,6 +7,7 @@
 #include "app/callpanels/SymbolCircle.h"
 #include "platform/Formats.h"
 #include "platform/InProcessNotifications.h"
+#include "support/qt/ListeningServer.h"
 #include "window/tabs/calls/CallButton.h"
 #include "window/tabs/calls/CallsTab.h"
 #include "window/tabs/calls/DeleteButton.h"
@@ -67,12 +68,8 @@ class CallsTabInWindow : public TrayFixture {
 
   void TearDown() override {
     platform::InProcessNotifications::defaultCenter().removeObserver(observer);
-    if (sharedStarted) {
-      shared.stop();
-      WebSocketServerProbe::onQueue(shared, [] {});
-      WebSocketServerProbe::onQueue(shared, [] {});
-      QCoreApplication::processEvents();
-      shared.onStatusChange = nullptr;
+    if (listening) {
+      listening->stop();
       shared.historyStore.reset();
     }
     TrayFixture::TearDown();
@@ -80,32 +77,11 @@ class CallsTabInWindow : public TrayFixture {
 
   // The tab dials through the process's one server: it listens on a free port for the test phone.
   std::uint16_t listenShared() {
-    sharedStarted = true;
     shared.historyStore = store;
-    shared.onStatusChange = [this](const std::string& status) {
-      std::lock_guard lock(statusMutex);
-      statuses.push_back(status);
-    };
-    for (int attempt = 0; attempt < 10; ++attempt) {
-      const std::uint16_t port = LoopbackServer::freePort();
-      defaults.setInteger("port", port);
-      shared.start();
-      const std::string listening = "listening on :" + std::to_string(port);
-      bool listened = false;
-      processEventsUntil([&] {
-        std::lock_guard lock(statusMutex);
-        for (const auto& status : statuses) {
-          if (status == listening) listened = true;
-          if (listened || status.rfind("failed", 0) == 0 || status.rfind("error", 0) == 0) return true;
-        }
-        return false;
-      });
-      if (listened) return port;
-      std::lock_guard lock(statusMutex);
-      statuses.clear();
-    }
-    ADD_FAILURE() << "the shared server did not listen";
-    return 0;
+    listening.emplace(shared, defaults, [](const auto& done) { return settleUntil(done); });
+    const std::uint16_t port = listening->listen();
+    if (port == 0) ADD_FAILURE() << "the shared server did not listen";
+    return port;
   }
 
   DialerColumn& dialer() const { return *tab->dialer(); }
@@ -143,9 +119,7 @@ class CallsTabInWindow : public TrayFixture {
   platform::InProcessNotifications::ObserverId observer = 0;
   std::vector<std::map<std::string, std::string>> announced;
   WebSocketServer& shared = WebSocketServer::shared();
-  bool sharedStarted = false;
-  std::mutex statusMutex;
-  std::vector<std::string> statuses;
+  std::optional<ListeningServer> listening;
 };
 
 TEST_F(CallsTabInWindow, KeysAndTheKeyboardBuildTheNumberWithoutTakingTheFocus) {
@@ -297,7 +271,7 @@ TEST_F(CallsTabInWindow, TheSimSegmentsStandForTheReportedSlots) {
 TEST_F(CallsTabInWindow, ARowDialsItsNumberAndTheCallButtonDialsAgain) {
   const std::uint16_t port = listenShared();
   PhoneClient phone;
-  connectPhone(phone, port);
+  connectGreeted(phone, port);
   delegate->setupActiveCallObservation();
   view->setSelectedSimSlot(2);
   view->setPhoneCallLog({call("0170 5", "Carol", now - hour, 1), call("+1 (555) 123-4567", std::nullopt, now - 2 * hour, 3),

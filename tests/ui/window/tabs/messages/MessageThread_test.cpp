@@ -31,7 +31,7 @@ TEST_F(MessageThreadTest, SendingGoesToThePhoneWithTheChosenSimAndEchoesAtTheBot
   buildStatusMenu();
   const auto port = listen();
   PhoneClient phone;
-  connectPhone(phone, port);
+  connectGreeted(phone, port);
   openMessages();
   store->availableSIMs.set({{1, "Carrier A"}, {2, "Carrier B"}});
   view->setActiveRecipient("+44 (20) 7946-0958");
@@ -54,7 +54,7 @@ TEST_F(MessageThreadTest, SendingGoesToThePhoneWithTheChosenSimAndEchoesAtTheBot
   EXPECT_TRUE(thread->sendButton()->isEnabled());
   QTest::keyClick(thread->composeField(), Qt::Key_Return);
 
-  const auto sent = nextOf(phone, "send_sms");
+  const auto sent = nextOf(phone, "send_sms", 50);
   EXPECT_EQ(sent.at("number").as_string(), "+442079460958");
   EXPECT_EQ(sent.at("body").as_string(), "See you <b>soon</b>");
   EXPECT_EQ(sent.at("simSlot").as_int64(), 2);
@@ -76,7 +76,7 @@ TEST_F(MessageThreadTest, SendingGoesToThePhoneWithTheChosenSimAndEchoesAtTheBot
   view->setSelectedSimSlot(1);
   type(thread->composeField(), QStringLiteral(" "));
   QTest::mouseClick(thread->sendButton(), Qt::LeftButton);
-  const auto space = nextOf(phone, "send_sms");
+  const auto space = nextOf(phone, "send_sms", 50);
   EXPECT_EQ(space.at("body").as_string(), " ");
   EXPECT_EQ(space.at("simSlot").as_int64(), 1);
   EXPECT_EQ(messageList()->model()->rowCount(), 2);
@@ -86,7 +86,7 @@ TEST_F(MessageThreadTest, ARecipientWithoutDigitsCannotBeSentTo) {
   buildStatusMenu();
   const auto port = listen();
   PhoneClient phone;
-  connectPhone(phone, port);
+  connectGreeted(phone, port);
   openMessages();
   actionsReceived(phone);
   postSms({sms("BANK", 1000, "Your code is 1234")});
@@ -108,7 +108,7 @@ TEST_F(MessageThreadTest, ARecipientWithoutDigitsCannotBeSentTo) {
   EXPECT_EQ(thread->composeField()->text(), QStringLiteral("STOP"));
   EXPECT_TRUE(thread->sendButton()->isEnabled());
   QTest::keyClick(thread->composeField(), Qt::Key_Return);
-  const auto sent = nextOf(phone, "send_sms");
+  const auto sent = nextOf(phone, "send_sms", 50);
   EXPECT_EQ(sent.at("number").as_string(), "5551234567");
   EXPECT_EQ(sent.at("simSlot").as_int64(), 0);  // no SIM reported: the current slot
 }

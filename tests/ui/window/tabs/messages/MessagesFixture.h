@@ -78,18 +78,6 @@ class MessagesFixture : public TrayFixture {
     }
   }
 
-  // The next message of the given action, skipping others.
-  static boost::json::object nextOf(PhoneClient& phone, std::string_view action) {
-    for (int i = 0; i < 50; ++i) {
-      const auto message = phone.receive();
-      if (!message) break;
-      auto json = boost::json::parse(*message).as_object();
-      if (json["action"].is_string() && json["action"].as_string() == action) return json;
-    }
-    ADD_FAILURE() << "no " << action;
-    return {};
-  }
-
   // Every action the phone receives until nothing comes for a while.
   static std::vector<std::string> actionsReceived(PhoneClient& phone) {
     std::vector<std::string> actions;

@@ -132,7 +132,7 @@ TEST_F(MessagesTabTest, OpeningOnTheTabRequestsBothHistoriesTwiceAndTheRefreshBu
   buildStatusMenu();
   const auto port = listen();
   PhoneClient phone;
-  connectPhone(phone, port);
+  connectGreeted(phone, port);
   openMessages();
   auto actions = actionsReceived(phone);
   std::sort(actions.begin(), actions.end());

@@ -1,4 +1,5 @@
 #include "ui/window/tabs/DeviceTabFixture.h"
+#include "ui/window/tabs/notifications/SampleNotification.h"
 
 #include "link/notifications/NotificationManager.h"
 #include "window/tabs/notifications/NotificationListModel.h"
@@ -13,18 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-NotifPayload notification(std::string app, std::string title, std::string body,
-                          std::optional<std::string> key = std::nullopt) {
-  NotifPayload payload;
-  payload.id = makeUuid();
-  payload.app = std::move(app);
-  payload.title = std::move(title);
-  payload.body = std::move(body);
-  payload.time = 1'700'000'000;
-  payload.key = std::move(key);
-  return payload;
-}
 
 class NotificationsTabTest : public DeviceTabFixture {
  protected:

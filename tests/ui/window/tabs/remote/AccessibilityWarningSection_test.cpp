@@ -1,5 +1,7 @@
 #include "RemoteTabFixture.h"
 
+#include "support/qt/Screenshots.h"
+
 namespace {
 
 // The first shown child of the tab's stack, by its object name.
@@ -74,13 +76,6 @@ TEST_F(RemoteTabWithPhone, InTheNarrowestWindowTheWarningWrapsInsteadOfBeingCut)
   EXPECT_GE(description->height(), description->heightForWidth(description->width()));
   EXPECT_GT(description->height(), description->fontMetrics().height() * 3 / 2);
   EXPECT_LE(description->geometry().right(), tab()->accessibilityWarningSection()->width());
-}
-
-QString screenshotPath(const QString& name) {
-  const char* build = std::getenv("TESSARO_BUILD_DIR");
-  const QString folder = QString::fromLocal8Bit(build != nullptr ? build : ".") + QStringLiteral("/screenshots");
-  QDir().mkpath(folder);
-  return folder + QLatin1Char('/') + name;
 }
 
 TEST_F(RemoteTabWithPhone, Screenshots) {

@@ -5,9 +5,9 @@
 #include "platform/Workspace.h"
 #include "state/HistoryStore.h"
 #include "support/FakeServices.h"
-#include "support/LoopbackServer.h"
 #include "support/PhoneClient.h"
-#include "support/WebSocketServerProbe.h"
+#include "support/RecordingWorkspace.h"
+#include "support/qt/ListeningServer.h"
 #include "support/qt/QtWait.h"
 #include "window/SettingsView.h"
 #include "window/tabs/remote/AccessibilityWarningSection.h"
@@ -34,25 +34,9 @@
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
-
-// Records what the window asks the desktop to open.
-class RecordingWorkspace final : public platform::Workspace {
- public:
-  bool openUrl(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  void revealFile(const std::filesystem::path&) override {}
-  bool openNotificationSettings() override { return false; }
-  void setActivationPolicy(ActivationPolicy) override {}
-  ActivationPolicy activationPolicy() const override { return ActivationPolicy::regular; }
-
-  std::vector<std::string> opened;
-};
 
 struct Command {
   std::string action;
@@ -73,50 +57,15 @@ class RemoteTabWithPhone : public ::testing::Test {
   void SetUp() override {
     platform::services().workspace = &workspace;
     server.historyStore = store;
-    server.onStatusChange = [this](const std::string& status) {
-      std::lock_guard lock(mutex);
-      statuses.push_back(status);
-    };
-    ASSERT_TRUE(startServer());
-    ASSERT_TRUE(phone.connect(port)) << phone.lastError();
-    const auto greeting = phone.receive();
-    ASSERT_TRUE(greeting);
-    ASSERT_NE(greeting->find("\"connected\""), std::string::npos) << *greeting;
+    ASSERT_NO_FATAL_FAILURE(listening.listenWithPhone(phone, port));
     phone.ignoreActions({"get_sms_history", "get_call_history"});
   }
 
   void TearDown() override {
     view.reset();
     phone.close();
-    server.stop();
-    WebSocketServerProbe::onQueue(server, [] {});
-    WebSocketServerProbe::onQueue(server, [] {});
-    fakes.mainQueue.drain();
-    server.onStatusChange = nullptr;
+    listening.stop();
     QCoreApplication::processEvents();
-  }
-
-  bool startServer() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      port = LoopbackServer::freePort();
-      fakes.defaults.setInteger("port", port);
-      fakes.defaults.setStringList("approvedPhones", {"127.0.0.1"});
-      server.start();
-      const std::string listening = "listening on :" + std::to_string(port);
-      bool settled = false;
-      bool listened = false;
-      fakes.mainQueue.drainUntil([&] {
-        std::lock_guard lock(mutex);
-        for (const auto& status : statuses) {
-          if (status == listening) listened = settled = true;
-          if (status.rfind("failed", 0) == 0 || status.rfind("error", 0) == 0) settled = true;
-        }
-        return settled;
-      });
-      if (listened) return true;
-      server.stop();
-    }
-    return false;
   }
 
   // Builds the window (reading the trust state as it does at creation) and brings it up at the Remote
@@ -130,10 +79,7 @@ class RemoteTabWithPhone : public ::testing::Test {
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     ensureActive();
-    processEventsUntil([&] {
-      fakes.mainQueue.drain();
-      return false;
-    }, std::chrono::milliseconds(200));
+    settleUntil(fakes.mainQueue, [] { return false; }, std::chrono::milliseconds(200));
     while (phone.receive(std::chrono::milliseconds(100))) {
     }
   }
@@ -189,11 +135,11 @@ class RemoteTabWithPhone : public ::testing::Test {
   }
 
   FakeServices fakes;
-  RecordingWorkspace workspace;
+  RecordingWorkspace workspace{platform::Workspace::ActivationPolicy::regular, false};
   std::shared_ptr<HistoryStore> store = std::make_shared<HistoryStore>();
   WebSocketServer& server = WebSocketServer::shared();
-  std::mutex mutex;
-  std::vector<std::string> statuses;
+  ListeningServer listening{server, fakes.defaults,
+                            [this](const auto& done) { return settleUntil(fakes.mainQueue, done); }};
   std::uint16_t port = 0;
   PhoneClient phone;
   std::unique_ptr<SettingsView> view;

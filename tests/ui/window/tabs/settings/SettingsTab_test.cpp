@@ -2,6 +2,7 @@
 
 #include "app/system/LocalIPAddress.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 #include "window/tabs/settings/LocalIPRow.h"
 #include "window/tabs/settings/NotificationRow.h"
 #include "window/tabs/settings/PhonesSection.h"
@@ -103,7 +104,7 @@ TEST_F(SettingsTabTest, RestartMovesTheServerToTheNewPort) {
   const std::uint16_t oldPort = listen();
   openView(SettingsView::settings);
   PhoneClient phone;
-  connectPhone(phone, oldPort);
+  connectGreeted(phone, oldPort);
   ASSERT_TRUE(processEventsUntil([&] { return !tab().statusRow()->connectedPart()->isHidden(); }));
 
   const std::uint16_t newPort = LoopbackServer::freePort();
@@ -123,7 +124,7 @@ TEST_F(SettingsTabTest, RestartMovesTheServerToTheNewPort) {
   EXPECT_TRUE(processEventsUntil([&] { return !tab().statusRow()->notConnectedPart()->isHidden(); }));
   ASSERT_TRUE(waitForStatus("listening on :" + std::to_string(newPort)));
   PhoneClient again;
-  connectPhone(again, newPort);
+  connectGreeted(again, newPort);
   EXPECT_TRUE(processEventsUntil([&] { return !tab().statusRow()->connectedPart()->isHidden(); }));
 }
 
@@ -323,9 +324,9 @@ TEST_F(SettingsTabTest, RemovedPhoneIsDisconnectedAndAskedAboutAgain) {
   PhonesSection& phones = *tab().phonesSection();
   EXPECT_EQ(phones.addresses(), (QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.2")}));
   PhoneClient kept;
-  connectPhone(kept, port, "127.0.0.1");
+  connectGreeted(kept, port, "127.0.0.1");
   PhoneClient removed;
-  connectPhone(removed, port, "127.0.0.2");
+  connectGreeted(removed, port, "127.0.0.2");
 
   QToolButton* remove = phones.removeButton(QStringLiteral("127.0.0.2"));
   ASSERT_NE(remove, nullptr);
@@ -379,7 +380,7 @@ TEST_F(SettingsTabTest, Screenshots) {
   saveScreenshot(*view, QStringLiteral("settings-tab-not-connected.png"));
 
   PhoneClient phone;
-  connectPhone(phone, port);
+  connectGreeted(phone, port);
   ASSERT_TRUE(phone.sendText(R"({"action":"device_info","deviceName":"Pixel 8","wifiName":"Home Wi-Fi"})"));
   ASSERT_TRUE(phone.sendText(R"({"action":"battery_status","level":85,"isCharging":true})"));
   ASSERT_TRUE(processEventsUntil([&] { return tab().statusRow()->batteryText()->text() == QStringLiteral("85%"); }));
