@@ -5,6 +5,7 @@
 #include "window/widgets/TextStyle.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -81,4 +82,16 @@ void HistoryHeader::applyColours() {
                                         "QPushButton:pressed { background: %4; }")
                              .arg(accent.name(), onAccent.name(), accent.lighter(110).name(), accent.darker(115).name()));
   action_->setIcon(QIcon(Symbol::tinted(actionSymbol_, onAccent, actionSymbolSize, devicePixelRatioF())));
+}
+
+void HistoryHeader::placeAbove(QWidget* content, QWidget& page) {
+  auto* divider = new QFrame(&page);
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFrameShadow(QFrame::Sunken);
+  auto* layout = new QVBoxLayout(&page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(this);
+  layout->addWidget(divider);
+  layout->addWidget(content, 1);
 }

@@ -14,6 +14,9 @@ class HistoryHeader : public QWidget {
   HistoryHeader(const QString& title, const QString& description, const QString& actionText,
                 const QString& actionSymbol, QWidget* parent = nullptr);
 
+  // Lays out `page` as this header, a divider and `content` filling the rest.
+  void placeAbove(QWidget* content, QWidget& page);
+
   void setClearable(bool clearable);
   QPushButton* clearButton() const { return clear_; }
   QPushButton* actionButton() const { return action_; }

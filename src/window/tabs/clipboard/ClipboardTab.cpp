@@ -63,15 +63,7 @@ ClipboardTab::ClipboardTab(SettingsView& view, QWidget* parent)
   content_->addWidget(empty_);
   content_->addWidget(list_);
 
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Sunken);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(header_);
-  layout->addWidget(divider);
-  layout->addWidget(content_, 1);
+  header_->placeAbove(content_, *this);
 
   connect(header_, &HistoryHeader::clearRequested, this, [this] {
     if (const auto& store = view_.history()) store->clearClipboard();

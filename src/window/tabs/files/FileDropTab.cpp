@@ -15,7 +15,6 @@
 #include <QListView>
 #include <QShowEvent>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <filesystem>
 
@@ -37,15 +36,7 @@ FileDropTab::FileDropTab(SettingsView& view, QWidget* parent)
   list_->setFrameShape(QFrame::NoFrame);
   keepRowEditorsOpen(*list_);
 
-  auto* divider = new QFrame(this);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setFrameShadow(QFrame::Sunken);
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(header_);
-  layout->addWidget(divider);
-  layout->addWidget(list_, 1);
+  header_->placeAbove(list_, *this);
 
   connect(header_, &HistoryHeader::clearRequested, this, [this] {
     if (const auto& store = view_.history()) store->clearFileTransfers();
