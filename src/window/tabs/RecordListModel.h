@@ -79,7 +79,7 @@ class RecordListModel : public QAbstractListModel {
       const bool later = frequent(rows_[i], next[i]);
       rows_[i] = std::move(next[i]);
       if (later) {
-        wait(rows_[i].id);
+        tellLater(rows_[i].id);
         continue;
       }
       tellWaiting();
@@ -91,7 +91,7 @@ class RecordListModel : public QAbstractListModel {
 
   using Id = std::decay_t<decltype(std::declval<const Row&>().id)>;
 
-  void wait(const Id& id) {
+  void tellLater(const Id& id) {
     if (std::find(waiting_.begin(), waiting_.end(), id) == waiting_.end()) waiting_.push_back(id);
     if (frameScheduled_) return;
     frameScheduled_ = true;

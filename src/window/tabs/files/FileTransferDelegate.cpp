@@ -68,7 +68,7 @@ RowLayout layOut(const QRect& rect, int nameHeight, bool completed) {
 
 FileTransferDelegate::FileTransferDelegate(QListView& list) : QStyledItemDelegate(&list), list_(list) {}
 
-// Rows are measured and drawn again at every progress step: the wrapped name is measured once per
+// Rows are measured and drawn again as a transfer progresses: the wrapped name is measured once per
 // name, width and font, not at every step.
 int FileTransferDelegate::nameHeight(const QRect& row, const QModelIndex& index) const {
   const QString name = index.data(FileTransferListModel::fileNameRole).toString();
