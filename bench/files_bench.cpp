@@ -301,6 +301,7 @@ class Tessaro {
         Phone probe(port_);
         probe.greeted();
         probe.close();
+        settled();
         return;
       } catch (...) {
         std::this_thread::sleep_for(10ms);
@@ -312,6 +313,17 @@ class Tessaro {
 
   pid_t pid() const { return pid_; }
   std::uint16_t port() const { return port_; }
+  // Waits until the program has finished starting (with a display, the window's first layout and
+  // paint run for a while after the server listens), so that the figures are those of the transfer.
+  void settled() const {
+    double before = cpuSeconds(pid_);
+    for (int quiet = 0, i = 0; quiet < 3 && i < 100; ++i) {
+      std::this_thread::sleep_for(50ms);
+      const double now = cpuSeconds(pid_);
+      quiet = now - before < 0.005 ? quiet + 1 : 0;
+      before = now;
+    }
+  }
   fs::path downloads() const { return home_ / "Downloads"; }
   // `tessaro --send FILE`, as the file manager's entry runs it.
   pid_t sendFile(const fs::path& file) const { return spawn({binary_, "--send", file.string()}, env_); }

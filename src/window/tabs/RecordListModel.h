@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,7 +13,9 @@
 // store only ever puts new records first, drops the oldest off the end, changes a record in place or
 // empties the list; each of these reaches the views as row inserts, row removals and a data change of
 // the changed rows, so a running transfer never resets the list, its scroll position or its selection.
-// Any other reordering is a reset. Main thread.
+// Any other reordering is a reset. A rapid series of changes to a row (a transfer's progress) reaches
+// the views at most once a frame, while the row's data is current at once; any other change first tells
+// the views what is still waiting, so they learn of every change in order. Main thread.
 template <class Row>
 class RecordListModel : public QAbstractListModel {
  public:
@@ -25,10 +29,13 @@ class RecordListModel : public QAbstractListModel {
  protected:
   // Whether a row with the same id shows something else now.
   virtual bool differs(const Row& before, const Row& after) const = 0;
+  // Whether a change of a row is one of a rapid series, which the views may learn of a frame later.
+  virtual bool frequent(const Row&, const Row&) const { return false; }
 
   void replaceRows(std::vector<Row> next) {
     if (rows_.empty() && next.empty()) return;
     if (applyAsEdits(next)) return;
+    tellWaiting();
     if (rows_.empty()) {
       beginInsertRows(QModelIndex(), 0, static_cast<int>(next.size()) - 1);
       rows_ = std::move(next);
@@ -56,6 +63,7 @@ class RecordListModel : public QAbstractListModel {
     for (std::size_t i = 0; i < kept; ++i) {
       if (!(next[added + i].id == rows_[i].id)) return false;
     }
+    if (added > 0 || kept < rows_.size()) tellWaiting();
     if (kept < rows_.size()) {
       beginRemoveRows(QModelIndex(), static_cast<int>(kept), static_cast<int>(rows_.size()) - 1);
       rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
@@ -68,12 +76,45 @@ class RecordListModel : public QAbstractListModel {
     }
     for (std::size_t i = added; i < next.size(); ++i) {
       if (!differs(rows_[i], next[i])) continue;
+      const bool later = frequent(rows_[i], next[i]);
       rows_[i] = std::move(next[i]);
+      if (later) {
+        tellLater(rows_[i].id);
+        continue;
+      }
+      tellWaiting();
       const QModelIndex changed = index(static_cast<int>(i));
       Q_EMIT dataChanged(changed, changed);
     }
     return true;
   }
 
+  using Id = std::decay_t<decltype(std::declval<const Row&>().id)>;
+
+  void tellLater(const Id& id) {
+    if (std::find(waiting_.begin(), waiting_.end(), id) == waiting_.end()) waiting_.push_back(id);
+    if (frameScheduled_) return;
+    frameScheduled_ = true;
+    QTimer::singleShot(frameMilliseconds, this, [this] {
+      frameScheduled_ = false;
+      tellWaiting();
+    });
+  }
+
+  // The rows are found by id: rows may have moved since their change.
+  void tellWaiting() {
+    std::vector<Id> ids;
+    ids.swap(waiting_);
+    for (const Id& id : ids) {
+      const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.id == id; });
+      if (found == rows_.end()) continue;
+      const QModelIndex changed = index(static_cast<int>(found - rows_.begin()));
+      Q_EMIT dataChanged(changed, changed);
+    }
+  }
+
+  static constexpr int frameMilliseconds = 16;
   std::vector<Row> rows_;
+  std::vector<Id> waiting_;
+  bool frameScheduled_ = false;
 };

@@ -1,6 +1,7 @@
 #include "window/widgets/Symbol.h"
 
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <cmath>
 #include <string_view>
@@ -74,6 +75,13 @@ QIcon Symbol::icon(const QString& symbol) {
 }
 
 QPixmap Symbol::tinted(const QString& symbol, const QColor& colour, int pixelSize, qreal devicePixelRatio) {
+  // Rows repaint at every progress step: the same silhouette is drawn once, not parsed from SVG each time.
+  const QString key = QStringLiteral("symbol:%1:%2:%3:%4:%5")
+                          .arg(symbol, QIcon::themeName(), QString::number(colour.rgba(), 16))
+                          .arg(pixelSize)
+                          .arg(devicePixelRatio);
+  QPixmap cached;
+  if (QPixmapCache::find(key, &cached)) return cached;
   const int device = static_cast<int>(std::ceil(pixelSize * devicePixelRatio));
   QPixmap shape = icon(symbol).pixmap(QSize(device, device), 1.0);
   if (shape.isNull()) return {};
@@ -89,5 +97,6 @@ QPixmap Symbol::tinted(const QString& symbol, const QColor& colour, int pixelSiz
   painter.fillRect(result.rect(), colour);
   painter.end();
   result.setDevicePixelRatio(devicePixelRatio);
+  QPixmapCache::insert(key, result);
   return result;
 }

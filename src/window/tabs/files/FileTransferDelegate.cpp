@@ -43,17 +43,17 @@ struct RowLayout {
   int height = 0;
 };
 
-RowLayout layOut(const QRect& rect, const QModelIndex& index) {
+int textLeftOf(const QRect& rect) { return rect.left() + inset + symbolSize + spacing; }
+// The button's place stays reserved, so that a row does not rewrap when its file arrives.
+int textWidthOf(const QRect& rect) { return std::max(rect.right() - inset - buttonSize - spacing - textLeftOf(rect), 40); }
+
+RowLayout layOut(const QRect& rect, int nameHeight, bool completed) {
   RowLayout layout;
   const int left = rect.left() + inset;
   const int top = rect.top() + verticalPadding;
-  const int textLeft = left + symbolSize + spacing;
-  // The button's place stays reserved, so that a row does not rewrap when its file arrives.
-  const int textWidth = std::max(rect.right() - inset - buttonSize - spacing - textLeft, 40);
-  const QString name = index.data(FileTransferListModel::fileNameRole).toString();
-  const QRect nameBounds = QFontMetrics(nameFont()).boundingRect(QRect(0, 0, textWidth, 100000), nameFlags, name);
-  layout.name = QRect(textLeft, top, textWidth, std::max(nameBounds.height(), QFontMetrics(nameFont()).height()));
-  const bool completed = index.data(FileTransferListModel::completedRole).toBool();
+  const int textLeft = textLeftOf(rect);
+  const int textWidth = textWidthOf(rect);
+  layout.name = QRect(textLeft, top, textWidth, nameHeight);
   const int statusHeight = QFontMetrics(monospaced(completed ? 11 : 9)).height();
   layout.status = QRect(textLeft, layout.name.bottom() + 1 + 2, textWidth, statusHeight);
   const int contentBottom = layout.status.bottom() + 1;
@@ -68,13 +68,34 @@ RowLayout layOut(const QRect& rect, const QModelIndex& index) {
 
 FileTransferDelegate::FileTransferDelegate(QListView& list) : QStyledItemDelegate(&list), list_(list) {}
 
+// Rows are measured and drawn again as a transfer progresses: the wrapped name is measured once per
+// name, width and font, not at every step.
+int FileTransferDelegate::nameHeight(const QRect& row, const QModelIndex& index) const {
+  const QString name = index.data(FileTransferListModel::fileNameRole).toString();
+  const int width = textWidthOf(row);
+  const QFont font = nameFont();
+  const QString fontKey = font.key();
+  if (fontKey != measuredFont_) {
+    nameHeights_.clear();
+    measuredFont_ = fontKey;
+  }
+  const QString key = QString::number(width) + QLatin1Char('/') + name;
+  if (const auto found = nameHeights_.constFind(key); found != nameHeights_.cend()) return *found;
+  // Bounded by the names the list has shown; a long session's names do not pile up.
+  if (nameHeights_.size() >= 512) nameHeights_.clear();
+  const QFontMetrics metrics(font);
+  const int height = std::max(metrics.boundingRect(QRect(0, 0, width, 100000), nameFlags, name).height(), metrics.height());
+  nameHeights_.insert(key, height);
+  return height;
+}
+
 QSize FileTransferDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const QRect row(0, 0, list_.viewport()->width(), 0);
-  return QSize(row.width(), layOut(row, index).height);
+  return QSize(row.width(), layOut(row, nameHeight(row, index), index.data(FileTransferListModel::completedRole).toBool()).height);
 }
 
 void FileTransferDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const RowLayout layout = layOut(option.rect, index);
+  const RowLayout layout = layOut(option.rect, nameHeight(option.rect, index), index.data(FileTransferListModel::completedRole).toBool());
   const QColor text = option.palette.color(QPalette::Text);
   const QColor secondary = SystemColors::secondaryLabel(text);
   painter->save();
@@ -135,7 +156,7 @@ void FileTransferDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
 void FileTransferDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
 
 void FileTransferDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  editor->setGeometry(layOut(option.rect, index).button);
+  editor->setGeometry(layOut(option.rect, nameHeight(option.rect, index), index.data(FileTransferListModel::completedRole).toBool()).button);
 }
 
 bool FileTransferDelegate::eventFilter(QObject* object, QEvent* event) { return QObject::eventFilter(object, event); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QString>
 #include <QStyledItemDelegate>
 
 class QListView;
@@ -23,5 +25,9 @@ class FileTransferDelegate final : public QStyledItemDelegate {
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
+  int nameHeight(const QRect& row, const QModelIndex& index) const;
+
   QListView& list_;
+  mutable QHash<QString, int> nameHeights_;  // by "width/name", for the font in measuredFont_
+  mutable QString measuredFont_;
 };

@@ -18,6 +18,12 @@ bool FileTransferListModel::differs(const FileTransferRecord& before, const File
          before.url != after.url || before.fileName != after.fileName || before.fileSize != after.fileSize;
 }
 
+// A transfer reports progress for every chunk, hundreds of times a second: more than a screen shows.
+bool FileTransferListModel::frequent(const FileTransferRecord& before, const FileTransferRecord& after) const {
+  return !before.isCompleted && !after.isCompleted && before.url == after.url && before.fileName == after.fileName &&
+         before.fileSize == after.fileSize;
+}
+
 QVariant FileTransferListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const FileTransferRecord& record = rows()[static_cast<std::size_t>(index.row())];

@@ -10,7 +10,8 @@
 class HistoryStore;
 
 // The store's file transfers, newest first, with what each row shows as roles. A progress report is
-// a data change of its row. Main thread.
+// a data change of its row, told to the views at most once a frame; completion is told at once. Main
+// thread.
 class FileTransferListModel final : public RecordListModel<FileTransferRecord> {
  public:
   enum Role {
@@ -31,6 +32,7 @@ class FileTransferListModel final : public RecordListModel<FileTransferRecord> {
 
  protected:
   bool differs(const FileTransferRecord& before, const FileTransferRecord& after) const override;
+  bool frequent(const FileTransferRecord& before, const FileTransferRecord& after) const override;
 
  private:
   Cancellable subscription_;

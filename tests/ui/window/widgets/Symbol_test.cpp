@@ -46,6 +46,32 @@ TEST(Symbol, EverySymbolDrawsAsASilhouetteFromOurOwnDrawingOrTheTheme) {
   QIcon::setThemeName(before);
 }
 
+// Each drawing is kept for reuse: asking again with another colour, size or pixel ratio still gets that.
+TEST(Symbol, ARepeatedRequestGetsTheColourSizeAndPixelRatioItAsksFor) {
+  struct Case {
+    QColor colour;
+    int size;
+    qreal ratio;
+  };
+  const Case cases[] = {{Qt::red, 16, 1.0}, {Qt::blue, 16, 1.0}, {Qt::red, 20, 1.0}, {Qt::red, 16, 2.0}, {Qt::red, 16, 1.0}};
+  for (const auto& c : cases) {
+    const QPixmap pixmap = Symbol::tinted(QStringLiteral("folder"), c.colour, c.size, c.ratio);
+    const std::string label = c.colour.name().toStdString() + " " + std::to_string(c.size) + "@" + std::to_string(c.ratio);
+    EXPECT_EQ(pixmap.width(), static_cast<int>(c.size * c.ratio)) << label;
+    EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio) << label;
+    const QImage image = pixmap.toImage();
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, y).alpha() <= 128) continue;
+        ++painted;
+        EXPECT_EQ(image.pixelColor(x, y).rgb(), c.colour.rgb()) << label;
+      }
+    }
+    EXPECT_GT(painted, 8) << label;
+  }
+}
+
 TEST(Symbol, TheDesktopThemesSymbolicIconComesFirst) {
   const QString before = QIcon::themeName();
   QIcon::setThemeName(QStringLiteral("Adwaita"));
