@@ -69,7 +69,7 @@ const ClippedLinesCache::Shown& ClipboardRowDelegate::shown(const QModelIndex& i
 }
 
 ClipboardRowDelegate::ClipboardRowDelegate(SettingsView& view, QListView& list)
-    : QStyledItemDelegate(&list),
+    : RowEditorDelegate(&list),
       view_(view),
       list_(list),
       measure_(ClipboardRowEditor::makeTextLabel(nullptr)),
@@ -112,12 +112,9 @@ void ClipboardRowDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
   row->setShownText(joined(shown(index, ClipboardRowEditor::textWidth(editorWidthIn(rect))).lines));
 }
 
-void ClipboardRowDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
-
 void ClipboardRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const RowLayout layout = layOut(option.rect, index);
   editor->setGeometry(layout.editor);
   static_cast<ClipboardRowEditor*>(editor)->setShownText(joined(shown(index, ClipboardRowEditor::textWidth(layout.editor.width())).lines));
 }
 
-bool ClipboardRowDelegate::eventFilter(QObject* object, QEvent* event) { return QObject::eventFilter(object, event); }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "window/tabs/ClippedLinesCache.h"
-
-#include <QStyledItemDelegate>
+#include "window/tabs/RowEditorDelegate.h"
 
 #include <memory>
 
@@ -12,7 +11,7 @@ class SettingsView;
 
 // Draws a clipboard row's symbol and date and keeps its text and copy button, a row editor, in place
 // above the date. Main thread.
-class ClipboardRowDelegate final : public QStyledItemDelegate {
+class ClipboardRowDelegate final : public RowEditorDelegate {
   Q_OBJECT
 
  public:
@@ -23,11 +22,7 @@ class ClipboardRowDelegate final : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   struct RowLayout;

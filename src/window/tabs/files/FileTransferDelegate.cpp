@@ -66,7 +66,7 @@ RowLayout layOut(const QRect& rect, int nameHeight, bool completed) {
 
 }  // namespace
 
-FileTransferDelegate::FileTransferDelegate(QListView& list) : QStyledItemDelegate(&list), list_(list) {}
+FileTransferDelegate::FileTransferDelegate(QListView& list) : RowEditorDelegate(&list), list_(list) {}
 
 // Rows are measured and drawn again as a transfer progresses: the wrapped name is measured once per
 // name, width and font, not at every step.
@@ -153,10 +153,7 @@ void FileTransferDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
   button->setAccessibleDescription(index.data(FileTransferListModel::fileNameRole).toString());
 }
 
-void FileTransferDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
-
 void FileTransferDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   editor->setGeometry(layOut(option.rect, nameHeight(option.rect, index), index.data(FileTransferListModel::completedRole).toBool()).button);
 }
 
-bool FileTransferDelegate::eventFilter(QObject* object, QEvent* event) { return QObject::eventFilter(object, event); }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "window/tabs/RowEditorDelegate.h"
+
 #include <QHash>
 #include <QString>
-#include <QStyledItemDelegate>
 
 class QListView;
 
 // Draws a transfer row (direction symbol, the whole file name, then the progress bar with its
 // percentage or the finished line) and keeps its folder button, a row editor, at the right. Main thread.
-class FileTransferDelegate final : public QStyledItemDelegate {
+class FileTransferDelegate final : public RowEditorDelegate {
   Q_OBJECT
 
  public:
@@ -18,11 +19,7 @@ class FileTransferDelegate final : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   int nameHeight(const QRect& row, const QModelIndex& index) const;

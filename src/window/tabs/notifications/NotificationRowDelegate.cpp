@@ -80,7 +80,7 @@ RowLayout layOut(const QRect& rect, const QModelIndex& index, ClippedLinesCache&
 }  // namespace
 
 NotificationRowDelegate::NotificationRowDelegate(SettingsView& view, QListView& list)
-    : QStyledItemDelegate(&list), view_(view), list_(list), bodyLines_(bodyFont(), bodyLineCount) {
+    : RowEditorDelegate(&list), view_(view), list_(list), bodyLines_(bodyFont(), bodyLineCount) {
   auto* model = static_cast<NotificationListModel*>(list.model());
   connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, model](const QModelIndex& parent, int first, int last) {
     if (parent.isValid()) return;
@@ -156,10 +156,7 @@ void NotificationRowDelegate::setEditorData(QWidget* editor, const QModelIndex& 
 }
 
 // The area writes the window state itself, as its buttons are pressed.
-void NotificationRowDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
-
 void NotificationRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   editor->setGeometry(layOut(option.rect, index, bodyLines_).reply);
 }
 
-bool NotificationRowDelegate::eventFilter(QObject* object, QEvent* event) { return QObject::eventFilter(object, event); }

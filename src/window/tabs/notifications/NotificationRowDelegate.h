@@ -1,15 +1,14 @@
 #pragma once
 
 #include "window/tabs/ClippedLinesCache.h"
-
-#include <QStyledItemDelegate>
+#include "window/tabs/RowEditorDelegate.h"
 
 class QListView;
 class SettingsView;
 
 // Draws a notification row (badge, app and time, title line, two body lines) and keeps its reply
 // area, a row editor, in place below the texts. Main thread.
-class NotificationRowDelegate final : public QStyledItemDelegate {
+class NotificationRowDelegate final : public RowEditorDelegate {
   Q_OBJECT
 
  public:
@@ -19,12 +18,7 @@ class NotificationRowDelegate final : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
- protected:
-  // The row's own widgets handle their keys: Return in the reply field must not act.
-  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   SettingsView& view_;
