@@ -2,6 +2,7 @@
 
 #include "window/widgets/Symbol.h"
 #include "window/widgets/SystemColors.h"
+#include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
 #include <QEvent>
@@ -27,9 +28,7 @@ EmptyStateView::EmptyStateView(const QString& symbol, const QString& title, cons
   description_->setTextFormat(Qt::PlainText);
   description_->setAlignment(Qt::AlignCenter);
   description_->setWordWrap(true);
-  QPalette secondary = description_->palette();
-  secondary.setColor(QPalette::WindowText, SystemColors::secondaryLabel(palette()));
-  description_->setPalette(secondary);
+  setTextColour(description_, SystemColors::secondaryLabel(palette()));
 
   auto* layout = new QVBoxLayout(this);
   layout->addStretch(1);

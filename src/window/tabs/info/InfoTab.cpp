@@ -6,6 +6,7 @@
 #include "window/widgets/ScrollingPage.h"
 #include "window/widgets/SymbolLabel.h"
 #include "window/widgets/SystemColors.h"
+#include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
 #include <QFormLayout>
@@ -29,19 +30,6 @@ static void registerResources() {
 namespace {
 
 constexpr int iconSide = 64;
-
-QLabel* plainLabel(const QString& text, TextStyle style, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(textStyleFont(style));
-  return label;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "window/tabs/messages/MessageListModel.h"
 #include "window/widgets/Symbol.h"
 #include "window/widgets/SystemColors.h"
+#include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
 #include <QComboBox>
@@ -40,9 +41,7 @@ void paintBackground(QWidget* widget, const QColor& colour) {
 }
 
 void setSecondary(QLabel* label) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, SystemColors::secondaryLabel(palette));
-  label->setPalette(palette);
+  setTextColour(label, SystemColors::secondaryLabel(label->palette()));
 }
 
 }  // namespace
@@ -144,9 +143,7 @@ QWidget* MessageThreadView::buildHeader() {
   noSim_ = new QLabel(QStringLiteral("No SIM connected"), header);
   noSim_->setTextFormat(Qt::PlainText);
   noSim_->setFont(textStyleFont(TextStyle::caption2));
-  QPalette red = noSim_->palette();
-  red.setColor(QPalette::WindowText, SystemColors::red());
-  noSim_->setPalette(red);
+  setTextColour(noSim_, SystemColors::red());
   simPicker_ = new QComboBox(header);
   simPicker_->setObjectName(QStringLiteral("simPicker"));
   simPicker_->setAccessibleName(QStringLiteral("SIM:"));

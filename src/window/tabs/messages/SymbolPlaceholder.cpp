@@ -2,6 +2,7 @@
 
 #include "window/widgets/Symbol.h"
 #include "window/widgets/SystemColors.h"
+#include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
 #include <QLabel>
@@ -23,9 +24,7 @@ SymbolPlaceholder::SymbolPlaceholder(const QString& symbol, int symbolSize, qrea
   // A wrapped label in a centring layout gets no height for its width: fix both.
   const int width = std::min(textWidth, text_->fontMetrics().horizontalAdvance(text) + 2);
   text_->setFixedSize(width, text_->heightForWidth(width));
-  QPalette secondary = text_->palette();
-  secondary.setColor(QPalette::WindowText, SystemColors::secondaryLabel(palette()));
-  text_->setPalette(secondary);
+  setTextColour(text_, SystemColors::secondaryLabel(palette()));
   auto* layout = new QVBoxLayout(this);
   layout->setSpacing(spacing);
   layout->addStretch(1);

@@ -7,6 +7,7 @@
 #include "window/tabs/remote/RemoteControlHelp.h"
 #include "window/widgets/Symbol.h"
 #include "window/widgets/SystemColors.h"
+#include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
 #include <QCoreApplication>
@@ -81,9 +82,7 @@ AccessibilityWarningSection::AccessibilityWarningSection(SettingsView& view, QWi
                                    "in an X11 session whose display offers the XTest extension."),
                     TextStyle::caption2, this);
   note->setWordWrap(true);
-  QPalette secondary = note->palette();
-  secondary.setColor(QPalette::WindowText, SystemColors::secondaryLabel(palette()));
-  note->setPalette(secondary);
+  setTextColour(note, SystemColors::secondaryLabel(palette()));
   layout->addWidget(note);
 
   connect(openSettings_, &QPushButton::clicked, this, &AccessibilityWarningSection::openSystemSettings);

@@ -3,6 +3,7 @@
 #include "window/tabs/remote/RemoteTab.h"
 #include "window/tabs/remote/RoundedPanel.h"
 #include "window/widgets/SystemColors.h"
+#include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
 #include <QFontDatabase>
@@ -24,18 +25,9 @@ constexpr int regularSymbol = 16;  // the regular control size
 constexpr int bezel = 8;           // what a bordered button adds around its label
 constexpr int defaultSpacing = 8;
 
-QLabel* plainText(const QString& content, const QFont& font, QWidget* parent) {
-  auto* label = new QLabel(content, parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  return label;
-}
-
 QLabel* secondaryText(const QString& content, const QFont& font, QWidget* parent) {
-  auto* label = plainText(content, font, parent);
-  QPalette secondary = label->palette();
-  secondary.setColor(QPalette::WindowText, SystemColors::secondaryLabel(parent->palette()));
-  label->setPalette(secondary);
+  auto* label = plainLabel(content, font, parent);
+  setTextColour(label, SystemColors::secondaryLabel(parent->palette()));
   return label;
 }
 
@@ -68,7 +60,7 @@ QWidget* titledCard(const QString& title, RoundedPanel*& body, QWidget* parent) 
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(15);
-  column->addWidget(plainText(title, textStyleFont(TextStyle::headline), card), 0, Qt::AlignLeft);
+  column->addWidget(plainLabel(title, textStyleFont(TextStyle::headline), card), 0, Qt::AlignLeft);
   body = panel(card);
   column->addWidget(body, 0, Qt::AlignLeft);
   return card;
@@ -209,7 +201,7 @@ void RemoteTab::shortcutRow(QGridLayout* grid, const QString& key, const QString
   QWidget* parent = grid->parentWidget();
   QFont bold = monospacedCaption();
   bold.setBold(true);
-  grid->addWidget(plainText(key, bold, parent), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+  grid->addWidget(plainLabel(key, bold, parent), row, 0, Qt::AlignLeft | Qt::AlignVCenter);
   grid->addWidget(secondaryText(description, monospacedCaption(), parent), row, 1, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -219,7 +211,7 @@ QWidget* RemoteTab::shortcutsCard() {
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(padded());
   column->setSpacing(10);
-  column->addWidget(plainText(QStringLiteral("Keyboard Shortcuts"), textStyleFont(TextStyle::headline), card));
+  column->addWidget(plainLabel(QStringLiteral("Keyboard Shortcuts"), textStyleFont(TextStyle::headline), card));
   auto* gridHolder = new QWidget(card);
   auto* grid = new QGridLayout(gridHolder);
   grid->setContentsMargins(0, 0, 0, 0);

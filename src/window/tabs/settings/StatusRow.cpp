@@ -3,6 +3,7 @@
 #include "state/HistoryStore.h"
 #include "window/widgets/SymbolLabel.h"
 #include "window/widgets/SystemColors.h"
+#include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
 #include <QHBoxLayout>
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr std::int64_t lowBattery = 20;
-
-QLabel* plainLabel(QWidget* parent, TextStyle style) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(textStyleFont(style));
-  return label;
-}
-
-void setTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
-}
 
 QFont weighted(QFont font, QFont::Weight weight) {
   font.setWeight(weight);
@@ -41,10 +29,10 @@ StatusRow::Facts StatusRow::factsOf(const HistoryStore& store) {
 StatusRow::StatusRow(QWidget* parent)
     : QWidget(parent),
       connected_(new QWidget(this)),
-      deviceName_(plainLabel(connected_, TextStyle::body)),
-      detail_(plainLabel(connected_, TextStyle::caption)),
+      deviceName_(plainLabel(QString(), TextStyle::body, connected_)),
+      detail_(plainLabel(QString(), TextStyle::caption, connected_)),
       battery_(new SymbolLabel(QStringLiteral("battery.100"), 22, connected_)),
-      percent_(plainLabel(connected_, TextStyle::caption)),
+      percent_(plainLabel(QString(), TextStyle::caption, connected_)),
       notConnected_(new QWidget(this)) {
   auto* check = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, connected_);
   check->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::green());
@@ -66,11 +54,11 @@ StatusRow::StatusRow(QWidget* parent)
   auto* triangle = new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 14, notConnected_);
   triangle->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::red());
   triangle->setAccessibleName(QStringLiteral("Warning"));
-  auto* title = plainLabel(notConnected_, TextStyle::body);
+  auto* title = plainLabel(QString(), TextStyle::body, notConnected_);
   title->setText(QStringLiteral("Not Connected"));
   title->setFont(weighted(title->font(), QFont::Bold));
   setTextColour(title, SystemColors::red());
-  auto* instruction = plainLabel(notConnected_, TextStyle::caption);
+  auto* instruction = plainLabel(QString(), TextStyle::caption, notConnected_);
   instruction->setText(QStringLiteral(
       "Download 'Tessaro Android' and enter this IP and Port in the app settings to link your devices."));
   instruction->setWordWrap(true);
