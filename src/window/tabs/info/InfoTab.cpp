@@ -69,7 +69,7 @@ InfoTab::InfoTab(SettingsView&, const MakerInfo& maker, QWidget* parent)
 
   auto* description = new FormSection(QStringLiteral("Description"), content);
   auto* descriptionText = plainLabel(
-      QStringLiteral("Professional notification bridging between Android and macOS. Secure, local, and real-time "
+      QStringLiteral("Professional notification bridging between Android and Linux. Local and real-time "
                      "communication over your WiFi network."),
       TextStyle::body, description->group());
   descriptionText->setWordWrap(true);

@@ -59,7 +59,7 @@ TEST_F(InfoTabTest, ShowsItsFixedTextsAndTheMakersDetailsWithOnlyTheNumberSelect
   const QStringList texts = accessibleTexts(tab.get());
   for (const char* expected :
        {"Tessaro", "Version 1.0 (Build 1)", "Description",
-        "Professional notification bridging between Android and macOS. Secure, local, and real-time communication "
+        "Professional notification bridging between Android and Linux. Local and real-time communication "
         "over your WiFi network.",
         "Developer", "Name", "Sam Maker", "Visit Profile", "Support the Project", "Support via PayService",
         "+1 555 0100"}) {
