@@ -23,7 +23,8 @@ class CommandLineProcess : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(folder.isValid());
     daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+                 {QStringLiteral("--config-file=" TESSARO_TEST_BUS_CONFIG), QStringLiteral("--nofork"),
+                  QStringLiteral("--print-address")});
     ASSERT_TRUE(daemon.waitForStarted(5000));
     ASSERT_TRUE(processEventsUntil([&] { return daemon.canReadLine(); }));
     address = QString::fromUtf8(daemon.readLine()).trimmed();
