@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/DisplayPlatform.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/InstanceClient.h"
 #include "app/instance/InstanceService.h"
@@ -38,12 +39,6 @@
 #include <vector>
 
 namespace {
-
-bool hasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
 
 std::filesystem::path workingFolder() {
   std::error_code error;
@@ -151,13 +146,9 @@ int main(int argc, char** argv) {
 
   if (command.mode == CommandLine::Mode::send) reportNotFiles(command);
 
-  const bool graphical = hasDisplay() && command.mode != CommandLine::Mode::approve;
+  const bool graphical = command.mode != CommandLine::Mode::approve && DisplayPlatform::choose();
   std::unique_ptr<QCoreApplication> application;
   if (graphical) {
-    // The clipboard from the background and synthesised input need X11: on a Wayland session run
-    // through XWayland unless the user chose a platform.
-    const char* x11 = std::getenv("DISPLAY");
-    if (x11 != nullptr && *x11 != '\0') ::setenv("QT_QPA_PLATFORM", "xcb", 0);
     application = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaro"));
   } else {
