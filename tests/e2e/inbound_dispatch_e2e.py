@@ -21,7 +21,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import check, free_port, next_line, pumped, stop
+from e2e_support import TEST_BUS_COMMAND, check, free_port, next_line, pumped, stop
 
 TIMEOUT = 20.0
 NOTIFICATIONS = "org.freedesktop.Notifications"
@@ -174,7 +174,7 @@ class Session:
         self.tessaro = None
 
     def start_bus(self):
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+        self.bus = subprocess.Popen(TEST_BUS_COMMAND,
                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True,
                                     start_new_session=True)
         address = next_line(pumped(self.bus), time.monotonic() + TIMEOUT)

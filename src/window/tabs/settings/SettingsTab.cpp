@@ -1,6 +1,6 @@
 #include "window/tabs/settings/SettingsTab.h"
 
-#include "app/system/LaunchAtLoginManager.h"
+#include "platform/LaunchAtLoginManager.h"
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"
 #include "window/tabs/settings/LocalIPRow.h"

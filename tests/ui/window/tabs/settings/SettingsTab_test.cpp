@@ -1,6 +1,6 @@
 #include "TabFixture.h"
 
-#include "app/system/LocalIPAddress.h"
+#include "platform/LocalIPAddress.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "window/tabs/settings/LocalIPRow.h"
