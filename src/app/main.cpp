@@ -17,8 +17,7 @@
 #include "platform/linux/QSettingsDefaults.h"
 #include "platform/linux/QtMainQueue.h"
 #include "platform/linux/QtPasteboard.h"
-#include "platform/linux/X11Accessibility.h"
-#include "platform/linux/X11InputEvents.h"
+#include "platform/linux/InputBackend.h"
 #include "platform/linux/X11Threads.h"
 #include "platform/linux/XdgAutostartLoginItems.h"
 #include "state/HistoryStore.h"
@@ -74,8 +73,7 @@ platform::NotificationPeerApproval& installServices(bool graphical) {
   static platform::SystemClock clock;
   static platform::LinuxWorkspace workspace;
   static platform::XdgAutostartLoginItems loginItems(QCoreApplication::applicationFilePath().toStdString());
-  static platform::X11Accessibility accessibility;
-  static platform::X11InputEvents inputEvents;
+  static const platform::InputBackend input = platform::InputBackend::forThisSession();
   static platform::LinuxSystemActions systemActions(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
   auto& services = platform::services();
   services.hostInfo = &hostInfo;
@@ -83,8 +81,8 @@ platform::NotificationPeerApproval& installServices(bool graphical) {
   services.clock = &clock;
   services.workspace = &workspace;
   services.loginItems = &loginItems;
-  services.accessibility = &accessibility;
-  services.inputEvents = &inputEvents;
+  services.accessibility = input.accessibility.get();
+  services.inputEvents = input.inputEvents.get();
   services.systemActions = &systemActions;
   if (graphical) {
     static platform::QtPasteboard pasteboard;

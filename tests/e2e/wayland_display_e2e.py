@@ -11,11 +11,13 @@ Usage: wayland_display_e2e.py TESSARO_BINARY
 import asyncio
 import json
 import os
+import queue
 import shutil
 import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import websockets
@@ -24,16 +26,6 @@ from e2e_support import check, free_port, next_line, pumped, stop
 
 TIMEOUT = 20.0
 SOCKET_NAME = "tessaro-test-wayland"
-BUS_CONFIG = """<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
 
 
 def wait_until(condition, what):
@@ -60,9 +52,7 @@ class Desktop:
         self.runtime = tempfile.mkdtemp(prefix="tessaro-runtime-")
         os.chmod(self.runtime, 0o700)
         # A bus that activates nothing: no desktop service of the machine answers here.
-        config = os.path.join(self.runtime, "bus.conf")
-        with open(config, "w", encoding="utf-8") as bus_config:
-            bus_config.write(BUS_CONFIG)
+        config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "test-bus.conf")
         self.bus = subprocess.Popen(["dbus-daemon", "--config-file=" + config, "--nofork", "--print-address=1"],
                                     stdout=subprocess.PIPE, text=True, start_new_session=True)
         self.address = self.bus.stdout.readline().strip()
@@ -97,8 +87,9 @@ class Desktop:
         with open(os.path.join(folder, "Tessaro.conf"), "w", encoding="utf-8") as settings:
             settings.write("[General]\nport=%d\napprovedPhones=127.0.0.1\n" % port)
         self.tessaro = subprocess.Popen([binary], env=env, cwd=self.home, stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                         start_new_session=True)
+        self.errors = Output(pumped_errors(self.tessaro))
         return port, Output(pumped(self.tessaro))
 
     def stop_tessaro(self):
@@ -110,6 +101,19 @@ class Desktop:
         stop(self.weston)
         stop(self.bus)
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def pumped_errors(process):
+    """A queue of the process's stderr lines, None at its end."""
+    lines = queue.Queue()
+
+    def pump():
+        for line in process.stderr:
+            lines.put(line.rstrip("\n"))
+        lines.put(None)
+
+    threading.Thread(target=pump, daemon=True).start()
+    return lines
 
 
 class Output:
@@ -154,19 +158,31 @@ async def greeted(port, tessaro):
 
 
 def on_wayland(desktop, binary):
-    """With a Wayland display and no X display tessaro runs its window system there."""
+    """With a Wayland display and no X display tessaro runs its window system there. This bus has no
+    portal: remote input says it is unavailable and the Accessibility trust reads false."""
     desktop.start_weston()
     # libwayland-client traces the protocol on standard error: proof that tessaro speaks to weston.
     port, output = desktop.start_tessaro(binary, WAYLAND_DISPLAY=SOCKET_NAME, WAYLAND_DEBUG="client")
-    bound = output.wait_for(lambda line: "wl_registry" in line and "bind" in line and "wl_compositor" in line)
-    check(bound, "tessaro did not bind the compositor:\n" + output.text())
+    bound = desktop.errors.wait_for(lambda line: "wl_registry" in line and "bind" in line and "wl_compositor" in line)
+    check(bound, "tessaro did not bind the compositor:\n" + desktop.errors.text()[-4000:])
 
     async def scenario():
         phone = await greeted(port, desktop.tessaro)
+        await phone.send(json.dumps({"action": "remote_control", "command": "type", "type": "keyboard_text",
+                                     "text": "hi"}))
+        await phone.send(json.dumps({"action": "remote_control", "command": "play_pause", "type": "media"}))
+        refused = await asyncio.to_thread(
+            output.wait_for, lambda line: line == "[WebSocketServer] Error: Media keys require Accessibility permissions.")
+        check(refused, "media keys were not refused for want of trust:\n" + output.text())
         await phone.close()
 
     asyncio.run(scenario())
     check(desktop.tessaro.poll() is None, "tessaro ended on the Wayland display:\n" + output.text())
+    typing = "[WebSocketServer] Typing unicode text: 2 characters"
+    missing = "Remote input unavailable: no desktop portal (org.freedesktop.portal.Desktop) on the session bus"
+    check(output.wait_for(lambda line: line == missing), "no unavailable line:\n" + output.text())
+    check(output.seen.index(typing) < output.seen.index(missing), "the unavailable line comes after the typing line")
+    check(output.seen.count(missing) == 1, "one unavailable line for one input:\n" + output.text())
     check("[Tessaro] No display found: running headless, with the phone link only" not in output.seen,
           "tessaro ran headless:\n" + output.text())
     desktop.stop_tessaro()
