@@ -115,10 +115,14 @@ void reportNotFiles(const CommandLine& command) {
 // Hands this start's request to the instance that runs already. A --send with arguments that are no
 // files fails once the files that exist have gone.
 int forward(const CommandLine& command) {
-  const bool delivered = command.mode == CommandLine::Mode::send
-                             ? InstanceClient::sendToPhone(filesOf(command), notFilesOf(command))
-                             : InstanceClient::reopen(InstanceClient::activationToken());
-  if (!delivered) {
+  const auto answer = command.mode == CommandLine::Mode::send
+                          ? InstanceClient::sendToPhone(filesOf(command), notFilesOf(command))
+                          : InstanceClient::reopen(InstanceClient::activationToken());
+  if (answer == InstanceClient::Answer::foreignOwner) {
+    std::cerr << "tessaro: another program holds the name " << InstanceService::busName << " on the session bus\n";
+    return EXIT_FAILURE;
+  }
+  if (answer != InstanceClient::Answer::answered) {
     std::cerr << "tessaro: the running instance did not answer\n";
     return EXIT_FAILURE;
   }
@@ -133,14 +137,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stderr, nullptr, _IONBF, 0);
 
   const CommandLine command = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), workingFolder());
-  if (command.mode == CommandLine::Mode::help) {
-    std::cout << CommandLine::usage();
-    return EXIT_SUCCESS;
-  }
-  if (command.mode == CommandLine::Mode::invalid) {
-    std::cerr << "tessaro: " << command.error << "\n" << CommandLine::usage();
-    return 2;
-  }
+  if (const auto status = command.answerWithoutStarting(std::cout, std::cerr)) return *status;
 
   if (command.mode == CommandLine::Mode::send) reportNotFiles(command);
 
