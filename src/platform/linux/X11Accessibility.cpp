@@ -5,13 +5,20 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace platform {
 
 X11Accessibility::~X11Accessibility() {
   if (display_ != nullptr) XCloseDisplay(static_cast<Display*>(display_));
 }
 
-bool X11Accessibility::isTrusted() const { return displayHasXTest(); }
+bool X11Accessibility::isTrusted() const {
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  if (session != nullptr && std::string_view(session) == "wayland") return false;
+  return displayHasXTest();
+}
 
 bool X11Accessibility::displayHasXTest() const {
   std::call_once(opened_, [this] {

@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// Trusted when this process has an X display open whose server offers XTest. X has no permission
-// prompt, so the check with a prompt is the same check. Not for Wayland sessions, where XTest reaches
-// only the X clients (InputBackend picks the portal there).
+// Trusted when this process has an X display open whose server offers XTest, outside a Wayland
+// session: there XTest reaches only the X clients, not the desktop. X has no permission prompt, so
+// the check with a prompt is the same check.
 class X11Accessibility final : public Accessibility {
  public:
   X11Accessibility() = default;
