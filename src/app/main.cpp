@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/DisplayPlatform.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/InstanceClient.h"
 #include "app/instance/InstanceService.h"
@@ -16,8 +17,7 @@
 #include "platform/linux/QSettingsDefaults.h"
 #include "platform/linux/QtMainQueue.h"
 #include "platform/linux/QtPasteboard.h"
-#include "platform/linux/X11Accessibility.h"
-#include "platform/linux/X11InputEvents.h"
+#include "platform/linux/InputBackend.h"
 #include "platform/linux/X11Threads.h"
 #include "platform/linux/XdgAutostartLoginItems.h"
 #include "state/HistoryStore.h"
@@ -38,12 +38,6 @@
 #include <vector>
 
 namespace {
-
-bool hasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
 
 std::filesystem::path workingFolder() {
   std::error_code error;
@@ -79,8 +73,7 @@ platform::NotificationPeerApproval& installServices(bool graphical) {
   static platform::SystemClock clock;
   static platform::LinuxWorkspace workspace;
   static platform::XdgAutostartLoginItems loginItems(QCoreApplication::applicationFilePath().toStdString());
-  static platform::X11Accessibility accessibility;
-  static platform::X11InputEvents inputEvents;
+  static const platform::InputBackend input = platform::InputBackend::forThisSession();
   static platform::LinuxSystemActions systemActions(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
   auto& services = platform::services();
   services.hostInfo = &hostInfo;
@@ -88,8 +81,8 @@ platform::NotificationPeerApproval& installServices(bool graphical) {
   services.clock = &clock;
   services.workspace = &workspace;
   services.loginItems = &loginItems;
-  services.accessibility = &accessibility;
-  services.inputEvents = &inputEvents;
+  services.accessibility = input.accessibility.get();
+  services.inputEvents = input.inputEvents.get();
   services.systemActions = &systemActions;
   if (graphical) {
     static platform::QtPasteboard pasteboard;
@@ -148,13 +141,9 @@ int main(int argc, char** argv) {
 
   if (command.mode == CommandLine::Mode::send) reportNotFiles(command);
 
-  const bool graphical = hasDisplay() && command.mode != CommandLine::Mode::approve;
+  const bool graphical = command.mode != CommandLine::Mode::approve && DisplayPlatform::choose();
   std::unique_ptr<QCoreApplication> application;
   if (graphical) {
-    // The clipboard from the background and synthesised input need X11: on a Wayland session run
-    // through XWayland unless the user chose a platform.
-    const char* x11 = std::getenv("DISPLAY");
-    if (x11 != nullptr && *x11 != '\0') ::setenv("QT_QPA_PLATFORM", "xcb", 0);
     application = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaro"));
   } else {
