@@ -4,12 +4,15 @@
 // pixels (from the phone's last byte sent, or the XTest event, to the first capture of the final image).
 //
 //   build/bench/window_bench [--tessaro PATH] [--processes N] [--only NAME[,NAME...]] [--screenshots DIR]
+//                            [--profiles DIR]
 //   (PATH: build/src/tessaro as scripts/run builds it; N fresh processes per row, 5 by default; NAME one
-//   of history50k, history200k, notifications, clipboard, longbody, calls; DIR: the final images of
-//   the first process of each row, to check what was read)
+//   of history50k, history200k, notifications, clipboard, longbody, calls; --screenshots: the final
+//   images of the first process of each row, to check what was read; --profiles: a perf profile of
+//   every tessaro process, for `perf report -i DIR/NAME.perf.data`; perf slows what it records)
 //
 // Printed: min/median/max over the fresh processes for every row, with the row's target, peak and
 // settled resident memory, beside this machine's processors, memory and load.
+#include "window/ChildProcess.h"
 #include "window/Figures.h"
 #include "window/Scenarios.h"
 
@@ -20,6 +23,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -104,6 +108,8 @@ int main(int argc, char** argv) {
       only = split(argv[i + 1]);
     } else if (option == "--screenshots") {
       options.screenshots = fs::absolute(argv[i + 1]);
+    } else if (option == "--profiles") {
+      options.profiles = fs::absolute(argv[i + 1]);
     } else {
       std::fprintf(stderr, "window_bench: unknown option %s\n", option.c_str());
       return 2;
@@ -127,15 +133,21 @@ int main(int argc, char** argv) {
       {"calls", [&](int p) { scenarios::manyCalls(options, figures, p); }},
   };
   printMachine(options.tessaro, processes);
+  int failures = 0;
   for (const auto& [name, measure] : rows) {
     if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
     for (int p = 0; p < processes; ++p) {
       std::fprintf(stderr, "window_bench: %s, process %d of %d\n", name.c_str(), p + 1, processes);
-      measure(p);
+      try {
+        measure(p);
+      } catch (const child::Failure& failure) {
+        std::printf("%s, process %d: failed: %s\n", name.c_str(), p + 1, failure.what());
+        ++failures;
+      }
     }
   }
   figures.print();
   std::error_code ignored;
   fs::remove_all(options.folder, ignored);
-  return 0;
+  return failures == 0 ? 0 : 1;
 }

@@ -28,9 +28,17 @@ BenchSession::BenchSession(const BenchOptions& options, const std::string& name,
   }
   screen_->parkPointer();
   rest();
+  if (!options.profiles.empty()) {
+    std::filesystem::create_directories(options.profiles);
+    perf_ = child::spawn({"/usr/bin/perf", "record", "--call-graph", "dwarf,16384", "-F", "499", "-o",
+                          (options.profiles / (name + ".perf.data")).string(), "-p", std::to_string(tessaro_->pid())},
+                         desktop_->env());
+    std::this_thread::sleep_for(500ms);
+  }
 }
 
 BenchSession::~BenchSession() {
+  child::stop(perf_, 60s);
   phone_.reset();
   tessaro_.reset();
   screen_.reset();

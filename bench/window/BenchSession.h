@@ -15,11 +15,13 @@ struct BenchOptions {
   std::string self;               // this bench, for its notification-server role
   std::filesystem::path folder;   // where each session keeps its desktop and HOME
   std::filesystem::path screenshots;  // when set, the final images of the first process go here
+  std::filesystem::path profiles;     // when set, a perf profile of each tessaro process goes here
 };
 
 // One measurement's world, all fresh: a desktop, tessaro started in it with its main window on screen
 // at `tab`, and a phone connected from 127.0.0.1 and greeted. Started in the constructor, ended in
-// the destructor; the window is at rest when the constructor returns.
+// the destructor; the window is at rest when the constructor returns. With profiles asked for, perf
+// records the tessaro process from then on, into PROFILES/NAME.perf.data.
 class BenchSession {
  public:
   BenchSession(const BenchOptions& options, const std::string& name, int tab);
@@ -39,4 +41,5 @@ class BenchSession {
   std::unique_ptr<BenchScreen> screen_;
   std::unique_ptr<TessaroInstance> tessaro_;
   std::unique_ptr<PhoneClient> phone_;
+  pid_t perf_ = -1;
 };

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,10 +17,7 @@ namespace child {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-void fail(const std::string& what) {
-  std::fprintf(stderr, "window_bench: %s\n", what.c_str());
-  std::exit(1);
-}
+void fail(const std::string& what) { throw Failure(what); }
 
 pid_t spawn(const std::vector<std::string>& argv, const Environment& env, int stdoutFd) {
   std::vector<std::string> pairs;
@@ -70,10 +66,11 @@ pid_t spawnReadingLine(const std::vector<std::string>& argv, const Environment& 
   return pid;
 }
 
-void stop(pid_t pid) {
+void stop(pid_t pid, std::chrono::milliseconds grace) {
   if (pid <= 0) return;
   ::kill(pid, SIGTERM);
-  for (int i = 0; i < 200; ++i) {
+  const auto deadline = Clock::now() + grace;
+  while (Clock::now() < deadline) {
     if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
     std::this_thread::sleep_for(10ms);
   }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace child {
 
 using Environment = std::map<std::string, std::string>;
 
+// A measurement that cannot go on: thrown, so that the sessions' destructors end their processes.
+struct Failure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 [[noreturn]] void fail(const std::string& what);
 
 // Starts `argv` with `env`; its standard output goes to `stdoutFd` (or /dev/null), the rest to /dev/null.
@@ -21,8 +26,8 @@ pid_t spawn(const std::vector<std::string>& argv, const Environment& env, int st
 // process keeps running.
 pid_t spawnReadingLine(const std::vector<std::string>& argv, const Environment& env, std::string& line,
                        std::chrono::milliseconds timeout);
-// SIGTERM, then SIGKILL after two seconds; reaps the process.
-void stop(pid_t pid);
+// SIGTERM, then SIGKILL after the grace time; reaps the process.
+void stop(pid_t pid, std::chrono::milliseconds grace = std::chrono::seconds(2));
 bool isRunning(pid_t pid);
 
 // From /proc: user and system CPU time of all threads, in seconds.
