@@ -24,7 +24,7 @@ FileDropTab::FileDropTab(SettingsView& view, QWidget* parent)
       model_(new FileTransferListModel(this)),
       header_(new HistoryHeader(
           QStringLiteral("File Drop"),
-          QStringLiteral("Easily move files between your Mac and Android. Received files are saved to your Downloads folder."),
+          QStringLiteral("Easily move files between this computer and Android. Received files are saved to your Downloads folder."),
           QStringLiteral("Send Files..."), QStringLiteral("square.and.arrow.up"), this)),
       list_(new RowEditorList(this)) {
   list_->setModel(model_);

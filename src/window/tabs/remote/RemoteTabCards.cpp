@@ -221,13 +221,13 @@ QWidget* RemoteTab::shortcutsCard() {
       {"↑ ↓ ← →", "D-Pad directional"},
       {"Space", "D-Pad center / tap"},
       {"Return", "Enter"},
-      {"Tab / ⇧Tab", "Focus next / previous"},
+      {"Tab / Shift+Tab", "Focus next / previous"},
       {"Esc", "Back"},
-      {"⌘Return", "Home screen"},
-      {"⌥Tab", "Recents / App overview"},
-      {"⌘N", "Notifications panel"},
-      {"⌥Space", "Global search"},
-      {"⌃Esc", "App menu / options"},
+      {"Ctrl+Return", "Home screen"},
+      {"Alt+Tab", "Recents / App overview (often kept by the window manager)"},
+      {"Ctrl+N", "Notifications panel"},
+      {"Alt+Space", "Global search (often kept by the window manager)"},
+      {"Ctrl+Esc", "App menu / options"},
   }};
   for (const auto& [key, description] : rows) shortcutRow(grid, QString::fromUtf8(key), QString::fromUtf8(description));
   column->addWidget(gridHolder);

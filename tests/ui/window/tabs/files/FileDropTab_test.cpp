@@ -119,7 +119,7 @@ TEST_F(FileDropTabTest, EmptyListShowsTheHeaderWithoutClearHistory) {
   std::vector<QString> texts;
   for (auto* label : labels) texts.push_back(label->text());
   EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("File Drop"),
-                                         QStringLiteral("Easily move files between your Mac and Android. Received files are saved to "
+                                         QStringLiteral("Easily move files between this computer and Android. Received files are saved to "
                                                         "your Downloads folder.")}));
 }
 
@@ -147,8 +147,8 @@ TEST_F(FileDropTabTest, IncomingFileRowRunsThroughItsStatesInPlace) {
 
   EXPECT_EQ(role(0, FileTransferListModel::finishedRole).toString(), QStringLiteral("Received \u2022 12 B \u2022 22:13"));
   ASSERT_TRUE(revealShown(0));
-  EXPECT_EQ(revealButton(0)->toolTip(), QStringLiteral("Show in Finder"));
-  EXPECT_EQ(revealButton(0)->accessibleName(), QStringLiteral("Show in Finder"));
+  EXPECT_EQ(revealButton(0)->toolTip(), QStringLiteral("Show in Folder"));
+  EXPECT_EQ(revealButton(0)->accessibleName(), QStringLiteral("Show in Folder"));
   QTest::mouseClick(revealButton(0), Qt::LeftButton);
   EXPECT_EQ(workspace.revealed, std::vector<std::filesystem::path>{downloads / "notes.txt"});
 }

@@ -1,6 +1,8 @@
 #include "RemoteTabFixture.h"
 #include "XTestKeyboard.h"
 
+#include <QKeySequence>
+
 namespace {
 
 TEST_F(RemoteTabWithPhone, EveryButtonSendsItsOwnCommandOnce) {
@@ -247,9 +249,11 @@ TEST_F(RemoteTabWithPhone, EveryTextAndEveryButtonIsReachableOverTheAccessibilit
   QStringList expected;
   for (const RemoteButton& spec : RemoteButton::all()) expected << QString::fromUtf8(spec.accessibleName());
   for (const char* text :
-       {"Accessibility Access Required", "Open System Settings", "Refresh Status", "Control Android Device", "Media",
+       {"Accessibility Access Required", "Open Settings", "Refresh Status", "Control Android Device", "Media",
         "Volume", "Navigation", "D-Pad", "Core", "System", "Keyboard Shortcuts", "↑ ↓ ← →", "D-Pad directional",
-        "Tab / ⇧Tab", "Focus next / previous", "⌃Esc", "App menu / options"}) {
+        "Tab / Shift+Tab", "Focus next / previous", "Ctrl+Esc", "App menu / options", "Alt+Tab",
+        "Recents / App overview (often kept by the window manager)", "Alt+Space",
+        "Global search (often kept by the window manager)"}) {
     expected << QString::fromUtf8(text);
   }
   for (const QString& text : expected) EXPECT_TRUE(names.contains(text)) << text.toStdString();
@@ -263,8 +267,9 @@ TEST_F(RemoteTabWithPhone, TooltipsAndTitlesAreTheFixedTexts) {
   openWindow();
   const char* tooltips[] = {
       "", "", "", "", "", "", "", "Up (↑)", "Left (←)", "Select / Enter (Space or Return)", "Right (→)", "Down (↓)",
-      "Back (Esc or ⌘⌫)", "Enter / Tap (Return)", "Focus Next (Tab)", "Focus Prev (⇧Tab)", "Home Screen (⌘Return)",
-      "Recents (⌥Tab)", "Notifications (⌘N)", "Global Search (⌥Space)", "App Menu (⌃Esc)",
+      "Back (Esc or Ctrl+Backspace)", "Enter / Tap (Return)", "Focus Next (Tab)", "Focus Prev (Shift+Tab)",
+      "Home Screen (Ctrl+Return)", "Recents (Alt+Tab)", "Notifications (Ctrl+N)", "Global Search (Alt+Space)",
+      "App Menu (Ctrl+Esc)",
   };
   const char* titles[] = {"", "", "", "", "", "", "", "", "", "", "", "", "Back", "Enter", "Tab →", "← Tab",
                           "Home", "Recents", "Notifications", "Search", "App Menu"};
@@ -275,6 +280,17 @@ TEST_F(RemoteTabWithPhone, TooltipsAndTitlesAreTheFixedTexts) {
   }
   // The titled buttons are laid out at least 130 wide, and the Core and System columns line up.
   for (std::size_t index = 12; index < 21; ++index) EXPECT_GE(tab()->button(index)->width(), 130) << index;
+}
+
+// The System column's keys are named as Qt names the bound keys on Linux, so tooltip and binding agree.
+TEST_F(RemoteTabWithPhone, SystemKeysAreNamedAsQtWritesThem) {
+  openWindow();
+  for (std::size_t index = 16; index < 21; ++index) {
+    const RemoteButton& spec = RemoteButton::all()[index];
+    const QString keys = QKeySequence(spec.key).toString(QKeySequence::NativeText);
+    EXPECT_TRUE(tab()->button(index)->toolTip().contains(QStringLiteral("(") + keys + QStringLiteral(")")))
+        << tab()->button(index)->toolTip().toStdString() << " names no " << keys.toStdString();
+  }
 }
 
 }  // namespace
