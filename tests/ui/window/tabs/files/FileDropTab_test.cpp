@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,9 @@ TEST_F(FileDropTabTest, SendFilesOpensAFreeStandingDialogAndSendsEachChosenFileI
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);  // several files, never a folder
   // The window stays usable while the dialog is open.
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // It starts in the home folder, wherever the process was started.
+  ASSERT_NE(QDir::current().canonicalPath(), QDir::home().canonicalPath());
+  EXPECT_EQ(dialog->directory().canonicalPath(), QDir::home().canonicalPath());
 
   dialog->setDirectory(QString::fromStdString(folder.string()));
   dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"one.txt\" \"two.txt\""));
