@@ -19,8 +19,9 @@ QWidget* RowItemAccessible::editor() const {
 }
 
 bool RowItemAccessible::showing(const QModelIndex& at) const {
-  // A list on a hidden tab keeps its geometry: only whether it is shown tells that nobody sees it.
-  return list_->isVisible() && list_->viewport()->rect().intersects(list_->visualRect(at));
+  // A list on a hidden tab keeps its geometry, and a sidebar pushed shut is shown at no width: only
+  // what of the viewport can be painted tells what anybody sees.
+  return list_->isVisible() && list_->viewport()->visibleRegion().intersects(list_->visualRect(at));
 }
 
 bool RowItemAccessible::isValid() const { return index().isValid(); }
@@ -70,7 +71,7 @@ QString RowItemAccessible::text(QAccessible::Text t) const {
 
 QRect RowItemAccessible::rect() const {
   const QModelIndex at = index();
-  if (!at.isValid() || !list_->isVisible()) return {};
+  if (!at.isValid() || !showing(at)) return {};
   const QRect visual = list_->visualRect(at);
   return QRect(list_->viewport()->mapToGlobal(visual.topLeft()), visual.size());
 }

@@ -10,7 +10,8 @@ class QWidget;
 
 // One row of a list view, for a screen reader: a list item named by the row's text, whose only child is
 // the row's editor widget when it has one (and through it the editor's controls). It shows only while
-// its list is shown and the row lies in the list's viewport. Main thread.
+// its list is shown and the row lies in what of the list's viewport is on screen; a row that does not
+// show has no place on the screen either. Main thread.
 class RowItemAccessible final : public QAccessibleInterface {
  public:
   RowItemAccessible(QListView* list, int row);

@@ -9,10 +9,10 @@
 
 void ClipboardListModel::follow(const std::shared_ptr<HistoryStore>& store) {
   store_ = store;
-  bool subscribing = true;
-  subscription_ = store->clipboardHistory.subscribe([this, &subscribing](const std::vector<ClipboardRecord>& records) {
+  subscribing_ = true;
+  subscription_ = store->clipboardHistory.subscribe([this](const std::vector<ClipboardRecord>& records) {
     // The store stores a value only after telling it: rows shown later are built from the store.
-    if (subscribing || records.empty()) {
+    if (subscribing_ || records.empty()) {
       showNow([this, &records] { return rowsFor(records); });
       return;
     }
@@ -21,7 +21,7 @@ void ClipboardListModel::follow(const std::shared_ptr<HistoryStore>& store) {
       return followed ? rowsFor(followed->clipboardHistory.get()) : std::vector<ClipboardRow>{};
     });
   });
-  subscribing = false;
+  subscribing_ = false;
 }
 
 std::vector<ClipboardRow> ClipboardListModel::rowsFor(const std::vector<ClipboardRecord>& records) const {

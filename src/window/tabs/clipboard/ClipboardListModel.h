@@ -46,4 +46,5 @@ class ClipboardListModel final : public RecordListModel<ClipboardRow> {
 
   std::weak_ptr<HistoryStore> store_;
   Cancellable subscription_;
+  bool subscribing_ = false;  // the store tells the current value while being subscribed to
 };

@@ -13,17 +13,17 @@ NotificationListModel::NotificationListModel(SettingsView& view, QObject* parent
 
 void NotificationListModel::follow(const std::shared_ptr<HistoryStore>& store) {
   store_ = store;
-  bool subscribing = true;
-  subscription_ = store->items.subscribe([this, &subscribing](const std::vector<NotifPayload>& items) {
+  subscribing_ = true;
+  subscription_ = store->items.subscribe([this](const std::vector<NotifPayload>& items) {
     // The store stores a value only after telling it: the rows are built from the list told here when
     // it is shown now, from the store when it is shown later.
-    if (subscribing || items.empty()) {
+    if (subscribing_ || items.empty()) {
       showNow([this, &items] { return rowsFor(items); });
     } else {
       showSoon(currentRows());
     }
   });
-  subscribing = false;
+  subscribing_ = false;
 }
 
 std::function<std::vector<NotificationRow>()> NotificationListModel::currentRows() {

@@ -60,5 +60,6 @@ class NotificationListModel final : public RecordListModel<NotificationRow> {
   SettingsView& view_;
   std::weak_ptr<HistoryStore> store_;
   Cancellable subscription_;
+  bool subscribing_ = false;  // the store tells the current value while being subscribed to
   std::optional<Uuid> replyingTo_;
 };
