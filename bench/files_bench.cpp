@@ -194,7 +194,7 @@ class Desktop {
     ::chmod((folder / "runtime").c_str(), 0700);
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) fail("pipe");
-    bus_ = spawn({"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"}, env_, pipeFds[1]);
+    bus_ = spawn({"/usr/bin/dbus-daemon", "--config-file=" TESSARO_TEST_BUS_CONFIG, "--nofork", "--print-address=1"}, env_, pipeFds[1]);
     ::close(pipeFds[1]);
     const std::string address = readLine(pipeFds[0], 10s);
     ::close(pipeFds[0]);

@@ -1,7 +1,7 @@
 #include "window/SettingsView.h"
 
-#include "app/system/LaunchAtLoginManager.h"
-#include "app/system/LocalIPAddress.h"
+#include "platform/LaunchAtLoginManager.h"
+#include "platform/LocalIPAddress.h"
 #include "platform/Accessibility.h"
 #include "platform/MainQueue.h"
 #include "platform/Services.h"

@@ -1,6 +1,6 @@
 #include "window/SettingsView.h"
 
-#include "app/NotificationObject.h"
+#include "platform/NotificationObject.h"
 #include "link/WebSocketServer.h"
 #include "platform/Accessibility.h"
 #include "platform/InProcessNotifications.h"

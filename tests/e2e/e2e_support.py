@@ -9,6 +9,12 @@ import threading
 import time
 
 
+# A session bus that starts no service on demand: a notification server installed on the machine must
+# never answer in place of the test's own.
+TEST_BUS_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "test-bus.conf")
+TEST_BUS_COMMAND = ["dbus-daemon", "--config-file=" + TEST_BUS_CONFIG, "--nofork", "--print-address=1"]
+
+
 def check(condition, what):
     if not condition:
         raise AssertionError(what)

@@ -21,7 +21,7 @@ import sys
 import tempfile
 import time
 
-from e2e_support import check, free_port, next_line, pumped, stop
+from e2e_support import TEST_BUS_COMMAND, check, free_port, next_line, pumped, stop
 
 TIMEOUT = 20.0
 NOTIFICATIONS = "org.freedesktop.Notifications"
@@ -174,7 +174,7 @@ class Session:
         self.tessaro = None
 
     def start_bus(self):
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+        self.bus = subprocess.Popen(TEST_BUS_COMMAND,
                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, text=True,
                                     start_new_session=True)
         address = next_line(pumped(self.bus), time.monotonic() + TIMEOUT)
@@ -276,7 +276,7 @@ async def scenario(session, calls, port):
         await send(phone, {"action": "clipboard", "text": text})
         synced = await asyncio.to_thread(calls.next_notify, "Clipboard Synced")
         check(synced is not None, "no Clipboard Synced Notify; calls: %r" % calls.seen)
-        check(synced["body"] == "Text from Android copied to your Mac clipboard.", "clipboard body: %r" % synced)
+        check(synced["body"] == "Text from Android copied to your clipboard.", "clipboard body: %r" % synced)
         check(synced["hints"].get("sound-name") == "message-new-instant", "clipboard sound: %r" % synced)
         # tessaro owns the selection: it answers xclip while it runs.
         read = await asyncio.to_thread(wait_for_clipboard, text)

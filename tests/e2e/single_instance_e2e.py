@@ -20,7 +20,7 @@ import time
 
 import websockets
 
-from e2e_support import check, free_port, pumped
+from e2e_support import TEST_BUS_COMMAND, check, free_port, pumped
 
 BUS_NAME = "org.tessaro.Tessaro"
 TIMEOUT = 20.0
@@ -30,7 +30,7 @@ class Session:
     def __init__(self, binary, home):
         self.binary = binary
         self.home = home
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+        self.bus = subprocess.Popen(TEST_BUS_COMMAND,
                                     stdout=subprocess.PIPE, text=True, start_new_session=True)
         address = self.bus.stdout.readline().strip()
         if not address:

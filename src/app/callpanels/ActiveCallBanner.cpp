@@ -1,6 +1,6 @@
 #include "app/callpanels/ActiveCallBanner.h"
 
-#include "app/NotificationObject.h"
+#include "platform/NotificationObject.h"
 #include "app/callpanels/SymbolCircle.h"
 #include "window/widgets/SystemColors.h"
 #include "link/WebSocketServer.h"

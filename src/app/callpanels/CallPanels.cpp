@@ -1,7 +1,7 @@
 #include "app/callpanels/CallPanels.h"
 
 #include "app/callpanels/CallPanel.h"
-#include "app/NotificationObject.h"
+#include "platform/NotificationObject.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Services.h"

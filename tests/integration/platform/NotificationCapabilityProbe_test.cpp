@@ -39,7 +39,8 @@ class NotificationCapabilityProbeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     daemon.start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+                 {QStringLiteral("--config-file=" TESSARO_TEST_BUS_CONFIG), QStringLiteral("--nofork"),
+                  QStringLiteral("--print-address")});
     ASSERT_TRUE(daemon.waitForStarted(5000));
     ASSERT_TRUE(processEventsUntil([&] { return daemon.canReadLine(); }, 10s));
     const QString address = QString::fromUtf8(daemon.readLine()).trimmed();

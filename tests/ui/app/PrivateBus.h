@@ -20,7 +20,7 @@ class PrivateBus {
  public:
   PrivateBus() {
     daemon_.setProgram(QStringLiteral("dbus-daemon"));
-    daemon_.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    daemon_.setArguments({QStringLiteral("--config-file=" TESSARO_TEST_BUS_CONFIG), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
     daemon_.start();
     if (daemon_.waitForStarted() && daemon_.waitForReadyRead(10000)) {
       address_ = QString::fromUtf8(daemon_.readLine()).trimmed();

@@ -1,6 +1,6 @@
 #include "TabFixture.h"
 
-#include "app/system/LocalIPAddress.h"
+#include "platform/LocalIPAddress.h"
 #include "support/LogCapture.h"
 #include "support/LoopbackServer.h"
 #include "window/tabs/settings/LocalIPRow.h"
@@ -307,14 +307,14 @@ TEST_F(SettingsTabTest, NotificationRowFollowsTheStatusReadWhenTheTabAppears) {
   view->setSelectedTab(SettingsView::info);
   view->setSelectedTab(SettingsView::settings);
   settle();
-  EXPECT_EQ(shown(), QStringLiteral("Blocked - Open System Settings"));
+  EXPECT_EQ(shown(), QStringLiteral("Blocked - Open Settings"));
   EXPECT_EQ(row.blockedButton()->palette().color(QPalette::ButtonText), SystemColors::red());
 
   notifications.status = AuthorizationStatus::authorized;
   row.blockedButton()->click();
   settle();
   EXPECT_EQ(workspace.notificationSettingsOpened, 1);
-  EXPECT_EQ(shown(), QStringLiteral("Blocked - Open System Settings")) << "read again after opening the settings";
+  EXPECT_EQ(shown(), QStringLiteral("Blocked - Open Settings")) << "read again after opening the settings";
 }
 
 TEST_F(SettingsTabTest, RemovedPhoneIsDisconnectedAndAskedAboutAgain) {
@@ -357,7 +357,7 @@ TEST_F(SettingsTabTest, EveryTextAndButtonReachesAScreenReader) {
   for (const char* expected :
        {"Server & Network", "Status", "Local IP", "192.168.1.5", "Copy IP address", "Port", "8765", "Notifications",
         "General", "Launch at login", "Phones", "127.0.0.1", "Remove 127.0.0.1",
-        "Tip: For a permanent connection, reserve this IP address for your Mac in your router's DHCP settings. "
+        "Tip: For a permanent connection, reserve this IP address for this computer in your router's DHCP settings. "
         "This prevents the address from changing and disconnecting your Android device."}) {
     EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
   }

@@ -1,4 +1,4 @@
-#include "app/NotificationObject.h"
+#include "platform/NotificationObject.h"
 
 #include <limits>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "app/system/LocalIPAddress.h"
+#include "platform/LocalIPAddress.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

@@ -1,4 +1,4 @@
-#include "app/system/LaunchAtLoginManager.h"
+#include "platform/LaunchAtLoginManager.h"
 #include "platform/Services.h"
 #include "platform/linux/XdgAutostartLoginItems.h"
 #include "support/LogCapture.h"

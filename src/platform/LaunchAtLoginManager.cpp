@@ -1,4 +1,4 @@
-#include "app/system/LaunchAtLoginManager.h"
+#include "platform/LaunchAtLoginManager.h"
 
 #include "platform/Log.h"
 #include "platform/LoginItems.h"
