@@ -47,7 +47,8 @@ class NulTexts : public DeviceTabFixture {
 
 TEST_F(NulTexts, ANulInWhatThePhoneSendsCutsNothingShownOrSpoken) {
   phoneSays(R"({"app":"Chat","title":"Anna\u0000Lee","body":"before\u0000after"})");
-  ASSERT_TRUE(settle([&] { return store->items.get().size() == 1; }));
+  // The list shows the store's changes once a frame.
+  ASSERT_TRUE(settle([&] { return heard(spokenTexts(), "before\0after"s); }));
   auto texts = spokenTexts();
   EXPECT_TRUE(heard(texts, "Anna\0Lee"s)) << "notification title";
   EXPECT_TRUE(heard(texts, "before\0after"s)) << "notification body";
@@ -55,7 +56,7 @@ TEST_F(NulTexts, ANulInWhatThePhoneSendsCutsNothingShownOrSpoken) {
   view->setSelectedTab(SettingsView::clipboard);
   phoneSays(R"({"action":"clipboard","text":"copied\u0000tail"})");
   ASSERT_TRUE(settle([&] { return !store->clipboardHistory.get().empty(); }));
-  EXPECT_TRUE(heard(spokenTexts(), "copied\0tail"s)) << "clipboard text";
+  EXPECT_TRUE(settle([&] { return heard(spokenTexts(), "copied\0tail"s); })) << "clipboard text";
 
   view->setSelectedTab(SettingsView::call);
   CallRecord record;
