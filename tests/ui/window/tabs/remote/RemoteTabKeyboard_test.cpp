@@ -101,7 +101,9 @@ TEST_F(RemoteTabWithPhone, KeysTypedOnTheXServerMoveTheFocusInAndThroughThePage)
   ASSERT_TRUE(keyboard.type({"Control_L", "Shift_L"}, "Tab"));
   EXPECT_TRUE(focusReaches(tab()->button(0))) << nameOf(QApplication::focusWidget()).toStdString();
   ASSERT_TRUE(keyboard.type({}, "Return"));
-  EXPECT_EQ(next(), (Command{"media_command", "prev"}));
+  // The key travels through the X server: Qt reads it while the test waits for the phone to hear it.
+  processEventsUntil([&] { return phone.pendingMessages() > 0; }, std::chrono::seconds(5));
+  EXPECT_EQ(next(std::chrono::milliseconds(100)), (Command{"media_command", "prev"}));
 
   focusOn(view->sidebar());
   ASSERT_TRUE(keyboard.type({}, "Down"));
