@@ -18,8 +18,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,19 +65,13 @@ std::string keysymHex(unsigned long keysym) { return QString::number(keysym, 16)
 class XevDesktop {
  public:
   XevDesktop() {
-    for (int number = 160; number < 220 && display_.isEmpty(); ++number) {
-      struct stat info {};
-      const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-      if (::stat(lock.c_str(), &info) == 0 || ::stat(socket.c_str(), &info) == 0) continue;
-      server_.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                                            QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-      const QString socketPath = QString::fromStdString(socket);
-      if (processEventsUntil([&] { return QFile::exists(socketPath) || server_.state() == QProcess::NotRunning; }) &&
-          server_.state() == QProcess::Running) {
-        display_ = QStringLiteral(":%1").arg(number);
-      }
+    // Xvfb picks a free display number itself and writes it to standard output.
+    server_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+    if (processEventsUntil([&] { return server_.canReadLine() || server_.state() == QProcess::NotRunning; }) &&
+        server_.canReadLine()) {
+      display_ = QStringLiteral(":") + QString::fromUtf8(server_.readLine()).trimmed();
     }
     if (display_.isEmpty()) return;
     viewer_ = XOpenDisplay(display_.toUtf8().constData());
@@ -212,7 +204,7 @@ TEST(X11TypingIntoXev, EveryCharacterArrivesAndTheKeyboardIsLeftAsItWas) {
     }
   }
   {
-    BusyProcessor busy1, busy2;
+    BusyProcessor busy;
     platform::X11InputEvents input;
     // As a phone sends it: several messages, the first long.
     const std::size_t half = text.find(' ', text.size() / 2);
