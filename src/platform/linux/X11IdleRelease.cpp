@@ -15,6 +15,11 @@ X11IdleRelease::~X11IdleRelease() {
   thread_.join();
 }
 
+void X11IdleRelease::typing(X11Connection& connection) {
+  std::lock_guard lock(mutex_);
+  due_.erase(&connection);
+}
+
 void X11IdleRelease::typed(X11Connection& connection) {
   {
     std::lock_guard lock(mutex_);
@@ -44,7 +49,7 @@ void X11IdleRelease::run() {
     {
       std::lock_guard typing(connection->mutex());
       std::lock_guard again(mutex_);
-      // Typing that came in the meantime has put the release off.
+      // Typing that began in the meantime has put the release off.
       auto entry = due_.find(connection);
       if (entry != due_.end() && entry->second == stamp) {
         due_.erase(entry);

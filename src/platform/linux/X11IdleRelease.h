@@ -20,6 +20,9 @@ class X11IdleRelease {
   X11IdleRelease(const X11IdleRelease&) = delete;
   X11IdleRelease& operator=(const X11IdleRelease&) = delete;
 
+  // Called before each run of typing on the connection, before its lock is taken: nothing is given
+  // back while it types.
+  void typing(X11Connection& connection);
   // Called after each run of typing on the connection, with its lock no longer held.
   void typed(X11Connection& connection);
 

@@ -31,22 +31,23 @@ void X11InputEvents::keyPress(std::uint16_t virtualKeyCode, std::uint64_t flags)
   if (!keysym) return;
   auto* connection = this->connection();
   if (connection == nullptr) return;
+  idleRelease_->typing(*connection);
   {
     std::lock_guard lock(connection->mutex());
     auto& keyboard = connection->keyboard();
     keyboard.refresh();
     keyboard.prepare({*keysym}, 0);
-    const auto stroke = keyboard.strokeFor(*keysym);
-    if (!stroke) return;
-    std::vector<KeyCode> modifiers;
-    for (const x11::Keysym modifier : x11::modifierKeysymsForFlags(flags)) {
-      if (const KeyCode keycode = keyboard.plainKeycode(modifier)) modifiers.push_back(keycode);
+    if (const auto stroke = keyboard.strokeFor(*keysym)) {
+      std::vector<KeyCode> modifiers;
+      for (const x11::Keysym modifier : x11::modifierKeysymsForFlags(flags)) {
+        if (const KeyCode keycode = keyboard.plainKeycode(modifier)) modifiers.push_back(keycode);
+      }
+      // The key comes with exactly the asked modifiers: nothing held or locked by the user adds to them.
+      const auto held = keyboard.clearHeldState();
+      keyboard.tap(x11::X11Keyboard::Stroke{stroke->keycode, false, false}, modifiers);
+      keyboard.restoreHeldState(held);
+      XSync(connection->display(), False);
     }
-    // The key comes with exactly the asked modifiers: nothing held or locked by the user adds to them.
-    const auto held = keyboard.clearHeldState();
-    keyboard.tap(x11::X11Keyboard::Stroke{stroke->keycode, false, false}, modifiers);
-    keyboard.restoreHeldState(held);
-    XSync(connection->display(), False);
   }
   idleRelease_->typed(*connection);
 }
@@ -61,6 +62,7 @@ void X11InputEvents::typeText(const std::string& utf8) {
     if (characters[i] == U'\n' && i > 0 && characters[i - 1] == U'\r') continue;  // one Return per CR LF
     if (const auto keysym = x11::keysymForCharacter(characters[i])) keysyms.push_back(*keysym);
   }
+  idleRelease_->typing(*connection);
   {
     std::lock_guard lock(connection->mutex());
     auto& keyboard = connection->keyboard();
@@ -87,17 +89,18 @@ void X11InputEvents::mediaKey(std::int32_t nxKeyNumber) {
   if (!keysym) return;
   auto* connection = this->connection();
   if (connection == nullptr) return;
+  idleRelease_->typing(*connection);
   {
     std::lock_guard lock(connection->mutex());
     auto& keyboard = connection->keyboard();
     keyboard.refresh();
     keyboard.prepare({*keysym}, 0);
-    const auto stroke = keyboard.strokeFor(*keysym);
-    if (!stroke) return;
-    const auto held = keyboard.clearHeldState();
-    keyboard.tap(*stroke, {});
-    keyboard.restoreHeldState(held);
-    XSync(connection->display(), False);
+    if (const auto stroke = keyboard.strokeFor(*keysym)) {
+      const auto held = keyboard.clearHeldState();
+      keyboard.tap(*stroke, {});
+      keyboard.restoreHeldState(held);
+      XSync(connection->display(), False);
+    }
   }
   idleRelease_->typed(*connection);
 }
