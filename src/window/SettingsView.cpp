@@ -9,6 +9,7 @@
 #include "link/WebSocketServer.h"
 #include "window/conversation/AddressKey.h"
 #include "window/conversation/ConversationGrouping.h"
+#include "window/tabs/RowListAccessible.h"
 
 #include <QPointer>
 
@@ -46,6 +47,7 @@ const std::array<std::pair<const char*, const char*>, 12> SettingsView::dialButt
 }};
 
 SettingsView::SettingsView() {
+  installRowListAccessibility();
   launchAtLogin_ = LaunchAtLoginManager::isEnabled();
   if (auto* accessibility = platform::services().accessibility) isAccessibilityEnabled_ = accessibility->isTrusted();
 
@@ -147,6 +149,7 @@ void SettingsView::setColumnVisibility(ColumnVisibility visibility) {
 }
 void SettingsView::setPhoneSmsLog(const std::vector<SmsRecord>& log) {
   if (!sameRecords(log, phoneSmsLog_)) {
+    search_.reset();  // its worker reads the log
     phoneSmsLog_ = log;
     phoneSmsLogReplaced();
   }
@@ -154,6 +157,7 @@ void SettingsView::setPhoneSmsLog(const std::vector<SmsRecord>& log) {
 }
 void SettingsView::setPhoneSmsLog(std::vector<SmsRecord>&& log) {
   if (!sameRecords(log, phoneSmsLog_)) {
+    search_.reset();
     phoneSmsLog_ = std::move(log);
     phoneSmsLogReplaced();
   }
@@ -166,6 +170,7 @@ void SettingsView::phoneSmsLogReplaced() {
   activeMessages_.reset();
 }
 void SettingsView::appendToPhoneSmsLog(SmsRecord record) {
+  if (search_) search_->stop();
   phoneSmsLog_.push_back(std::move(record));
   // One message joins one thread: the grouping is brought up to date, not made again.
   if (conversations_) {
