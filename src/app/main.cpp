@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 #include "app/DisplayPlatform.h"
+#include "app/instance/ApproveCommand.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/InstanceClient.h"
 #include "app/instance/InstanceService.h"
@@ -58,12 +59,13 @@ QString notFilesOf(const CommandLine& command) {
 }
 
 // The settings and the desktop's services that every start needs, `tessaro --approve` included.
-void installBasicServices() {
+platform::QSettingsDefaults& installBasicServices() {
   static platform::QtMainQueue mainQueue;
   static platform::QSettingsDefaults defaults;
   auto& services = platform::services();
   services.mainQueue = &mainQueue;
   services.defaults = &defaults;
+  return defaults;
 }
 
 // The rest, for the instance that runs the server. The objects live to the end of the process.
@@ -96,15 +98,6 @@ platform::NotificationPeerApproval& installServices(bool graphical) {
   auto* approval = new platform::NotificationPeerApproval(*notifications, *services.mainQueue);
   services.peerApproval = approval;
   return *approval;
-}
-
-// `tessaro --approve` with no instance running: the setting alone, read by the next start.
-void rememberApproval(const std::string& address) {
-  auto& defaults = *platform::services().defaults;
-  auto approved = defaults.stringList("approvedPhones");
-  if (std::find(approved.begin(), approved.end(), address) != approved.end()) return;
-  approved.push_back(address);
-  defaults.setStringList("approvedPhones", approved);
 }
 
 // `tessaro --send`: one line on standard error for each argument that names no file.
@@ -149,13 +142,9 @@ int main(int argc, char** argv) {
   } else {
     application = std::make_unique<QCoreApplication>(argc, argv);
   }
-  installBasicServices();
+  platform::QSettingsDefaults& defaults = installBasicServices();
 
-  if (command.mode == CommandLine::Mode::approve) {
-    const QString address = QString::fromStdString(command.address);
-    if (!InstanceClient::isRunning() || !InstanceClient::approvePeer(address)) rememberApproval(command.address);
-    return EXIT_SUCCESS;
-  }
+  if (command.mode == CommandLine::Mode::approve) return runApproveCommand(command.address, defaults);
 
   // One instance per session: claimed before the server starts, so that only one listens.
   auto& instance = InstanceService::shared();
