@@ -4,6 +4,7 @@
 #include "app/instance/CommandLine.h"
 #include "app/instance/InstanceClient.h"
 #include "app/instance/InstanceService.h"
+#include "app/system/DescriptorLimit.h"
 #include "link/WebSocketServer.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -126,6 +127,7 @@ int forward(const CommandLine& command) {
 
 int main(int argc, char** argv) {
   platform::initX11Threads();  // before anything, Qt included, opens the display
+  raiseDescriptorLimit();
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
 

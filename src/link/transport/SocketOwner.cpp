@@ -123,4 +123,8 @@ std::optional<uid_t> localPeerOwner(const asio::ip::tcp::endpoint& remote, const
   return readProcNet(source, remote.port(), destination, local.port());
 }
 
+std::optional<uid_t> localPeerOwnerFromProcNet(const asio::ip::tcp::endpoint& remote, const asio::ip::tcp::endpoint& local) {
+  return readProcNet(plain(remote.address()), remote.port(), plain(local.address()), local.port());
+}
+
 }  // namespace transport

@@ -16,4 +16,8 @@ bool isLocalPeer(const boost::asio::ip::tcp::endpoint& remote, const boost::asio
 std::optional<uid_t> localPeerOwner(const boost::asio::ip::tcp::endpoint& remote,
                                     const boost::asio::ip::tcp::endpoint& local);
 
+// The same from /proc/net/tcp and tcp6 alone, where the kernel has no socket diagnostics.
+std::optional<uid_t> localPeerOwnerFromProcNet(const boost::asio::ip::tcp::endpoint& remote,
+                                               const boost::asio::ip::tcp::endpoint& local);
+
 }  // namespace transport
