@@ -9,6 +9,7 @@
 #include "link/WebSocketServer.h"
 #include "window/conversation/AddressKey.h"
 #include "window/conversation/ConversationGrouping.h"
+#include "window/tabs/RowListAccessible.h"
 
 #include <QPointer>
 
@@ -46,6 +47,7 @@ const std::array<std::pair<const char*, const char*>, 12> SettingsView::dialButt
 }};
 
 SettingsView::SettingsView() {
+  installRowListAccessibility();
   launchAtLogin_ = LaunchAtLoginManager::isEnabled();
   if (auto* accessibility = platform::services().accessibility) isAccessibilityEnabled_ = accessibility->isTrusted();
 
