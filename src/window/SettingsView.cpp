@@ -9,6 +9,10 @@
 #include "link/WebSocketServer.h"
 #include "window/conversation/AddressKey.h"
 #include "window/conversation/ConversationGrouping.h"
+#include "window/widgets/SystemColors.h"
+
+#include <QApplication>
+#include <QEvent>
 
 #include <QPointer>
 
@@ -49,6 +53,7 @@ SettingsView::SettingsView() {
   launchAtLogin_ = LaunchAtLoginManager::isEnabled();
   if (auto* accessibility = platform::services().accessibility) isAccessibilityEnabled_ = accessibility->isTrusted();
 
+  adoptReadablePalette();
   buildFrame();
 
   if (auto* defaults = platform::services().defaults) {
@@ -56,6 +61,16 @@ SettingsView::SettingsView() {
     portObserver_ = defaults->observe(portKey, [this] { Q_EMIT portChanged(); });
   }
   followSelectedTab();
+}
+
+void SettingsView::adoptReadablePalette() {
+  const QPalette readable = SystemColors::readable(QApplication::palette(this));
+  if (palette() != readable) setPalette(readable);
+}
+
+void SettingsView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ApplicationPaletteChange) adoptReadablePalette();
 }
 
 SettingsView::~SettingsView() {

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The phone's blue, dark enough for the white text of a sent message.
+QColor sentBubble() { return ReadableColour::behind(Qt::white, SystemColors::blue()); }
+
 constexpr int rowPadding = 12;     // left and right of a row
 constexpr int spacerMinimum = 8;   // what a wide bubble leaves on its other side
 constexpr int bubblePaddingX = 12;
@@ -87,7 +90,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
   shape.addRoundedRect(QRectF(parts.bubble), radius, radius);
-  painter->fillPath(shape, sent ? SystemColors::blue() : SystemColors::controlBackground(option.palette));
+  painter->fillPath(shape, sent ? sentBubble() : SystemColors::controlBackground(option.palette));
   if (!sent) {
     painter->setPen(QPen(SystemColors::withOpacity(SystemColors::secondaryLabel(option.palette), 0.15), 1));
     painter->drawPath(shape);
@@ -96,7 +99,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setPen(sent ? QColor(Qt::white) : option.palette.color(QPalette::Text));
   painter->drawText(parts.text, Qt::AlignLeft | Qt::TextWordWrap, index.data(MessageListModel::BodyRole).toString());
   painter->setFont(timeFont_);
-  painter->setPen(SystemColors::secondaryLabel(option.palette));
+  painter->setPen(SystemColors::secondaryLabel(option.palette.color(QPalette::Text), option.palette.color(QPalette::Base)));
   painter->drawText(parts.time, (sent ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                     index.data(MessageListModel::TimeRole).toString());
   painter->restore();
@@ -116,7 +119,7 @@ QWidget* MessageBubbleDelegate::createEditor(QWidget* parent, const QStyleOption
   const bool sent = index.data(MessageListModel::SentRole).toBool();
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, sent ? QColor(Qt::white) : palette.color(QPalette::Text));
-  palette.setColor(QPalette::Window, sent ? SystemColors::blue() : SystemColors::controlBackground(palette));
+  palette.setColor(QPalette::Window, sent ? sentBubble() : SystemColors::controlBackground(palette));
   label->setPalette(palette);
   label->setAutoFillBackground(true);
   return label;

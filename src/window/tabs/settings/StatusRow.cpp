@@ -57,7 +57,7 @@ StatusRow::StatusRow(QWidget* parent)
   triangle->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::red());
   triangle->setAccessibleName(QStringLiteral("Warning"));
   title_->setFont(weighted(title_->font(), QFont::Bold));
-  setTextColour(title_, SystemColors::red());
+  setTextColour(title_, SystemColors::text(SystemColors::red(), SystemColors::windowBackground(palette())));
   instruction_->setWordWrap(true);
   setTextColour(instruction_, SystemColors::secondaryLabel(palette()));
   auto* heading = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include "window/tabs/settings/SettingsTab.h"
 #include "window/tabs/settings/StatusRow.h"
 #include "window/widgets/SymbolLabel.h"
+#include "window/widgets/ReadableColour.h"
 #include "window/widgets/SystemColors.h"
 
 #include <QApplication>
@@ -346,7 +347,11 @@ TEST_F(SettingsTabTest, NotificationRowFollowsTheStatusReadWhenTheTabAppears) {
   view->setSelectedTab(SettingsView::settings);
   settle();
   EXPECT_EQ(shown(), QStringLiteral("Blocked - Open System Settings"));
-  EXPECT_EQ(row.blockedButton()->palette().color(QPalette::ButtonText), SystemColors::red());
+  // Red, as dark as it must be to read on the button.
+  const QPalette blocked = row.blockedButton()->palette();
+  EXPECT_EQ(blocked.color(QPalette::ButtonText).hue(), SystemColors::red().hue());
+  EXPECT_GE(ReadableColour::contrast(blocked.color(QPalette::ButtonText), blocked.color(QPalette::Button)),
+            ReadableColour::minimumContrast);
 
   notifications.status = AuthorizationStatus::authorized;
   row.blockedButton()->click();
