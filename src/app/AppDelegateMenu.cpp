@@ -21,14 +21,16 @@ namespace {
 
 constexpr int statusRowTag = 1;
 
+// The installed theme icon by name, which a StatusNotifierItem host looks up itself; the built-in
+// picture where the theme has none (a build that was never installed).
 QIcon statusIcon() {
   initResources();
-  QIcon icon(QStringLiteral(":/StatusIcon.svg"));
-  if (icon.availableSizes().isEmpty() && icon.pixmap(16).isNull()) {
-    icon = QIcon::fromTheme(QStringLiteral("network-wireless-symbolic"),
-                            QIcon::fromTheme(QStringLiteral("network-wireless")));
+  QIcon builtIn(QStringLiteral(":/StatusIcon.svg"));
+  if (builtIn.availableSizes().isEmpty() && builtIn.pixmap(16).isNull()) {
+    builtIn = QIcon::fromTheme(QStringLiteral("network-wireless-symbolic"),
+                               QIcon::fromTheme(QStringLiteral("network-wireless")));
   }
-  return icon;
+  return QIcon::fromTheme(QStringLiteral("tessaro"), builtIn);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ QString AppDelegate::notificationDeniedTitle() { return QStringLiteral("Notifica
 QString AppDelegate::notificationDeniedInformativeText() {
   return QStringLiteral(
       "Tessaro needs permission to show notifications forwarded from your Android device.\n\n"
-      "Please open System Settings \u2192 Notifications \u2192 Tessaro and set \"Allow Notifications\" to On.");
+      "Please open your desktop's notification settings and make sure notifications are on for Tessaro.");
 }
 
 void AppDelegate::requestNotificationPermission() {
@@ -51,7 +51,7 @@ void AppDelegate::showNotificationDeniedAlert() {
       std::make_unique<QMessageBox>(QMessageBox::Warning, QStringLiteral("Tessaro"), notificationDeniedTitle());
   QMessageBox& alert = *notificationDeniedAlert_;
   alert.setInformativeText(notificationDeniedInformativeText());
-  QPushButton* open = alert.addButton(QStringLiteral("Open System Settings"), QMessageBox::AcceptRole);
+  QPushButton* open = alert.addButton(QStringLiteral("Open Settings"), QMessageBox::AcceptRole);
   alert.addButton(QStringLiteral("Not Now"), QMessageBox::RejectRole);
   alert.setDefaultButton(open);
   alert.setObjectName(QStringLiteral("notificationDeniedAlert"));

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/WindowPlacement.h"
 #include "link/WebSocketServer.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
@@ -8,13 +9,12 @@
 #include "platform/Workspace.h"
 #include "window/SettingsView.h"
 
-#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
-#include <QScreen>
+#include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QUrl>
 
@@ -43,18 +43,19 @@ void AppDelegate::buildSettingsWindow() {
 
   auto window = std::make_unique<QMainWindow>();
   window->setWindowTitle(QStringLiteral("Tessaro Settings"));
-  window->setCentralWidget(view);
+  // Where the screen is smaller than what the content needs (a scaled desktop), the content scrolls
+  // rather than being squeezed; elsewhere the view fills the window and no scroll bar shows.
+  auto* scroller = new QScrollArea;
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setFocusPolicy(Qt::NoFocus);
+  scroller->setWidgetResizable(true);
+  scroller->setWidget(view);
+  window->setCentralWidget(scroller);
   window->setAttribute(Qt::WA_DeleteOnClose, false);  // closing only hides it
   window->installEventFilter(this);                   // windowWillClose
-  window->setMinimumSize(800, 500);
-  window->resize(850, 550);
   // Without a tray host the window is the only way to the status menu.
   if (menu_ && !QSystemTrayIcon::isSystemTrayAvailable()) window->menuBar()->addMenu(menu_.get());
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-  }
+  new WindowPlacement(*window, QSize(800, 500), QSize(850, 550));
   settingsWindow_ = std::move(window);
 }
 

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/DisplayPlatform.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/InstanceClient.h"
 #include "app/instance/InstanceService.h"
@@ -16,8 +17,7 @@
 #include "platform/linux/QSettingsDefaults.h"
 #include "platform/linux/QtMainQueue.h"
 #include "platform/linux/QtPasteboard.h"
-#include "platform/linux/X11Accessibility.h"
-#include "platform/linux/X11InputEvents.h"
+#include "platform/linux/InputBackend.h"
 #include "platform/linux/X11Threads.h"
 #include "platform/linux/XdgAutostartLoginItems.h"
 #include "state/HistoryStore.h"
@@ -38,12 +38,6 @@
 #include <vector>
 
 namespace {
-
-bool hasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
 
 std::filesystem::path workingFolder() {
   std::error_code error;
@@ -79,8 +73,7 @@ platform::NotificationPeerApproval& installServices(bool graphical) {
   static platform::SystemClock clock;
   static platform::LinuxWorkspace workspace;
   static platform::XdgAutostartLoginItems loginItems(QCoreApplication::applicationFilePath().toStdString());
-  static platform::X11Accessibility accessibility;
-  static platform::X11InputEvents inputEvents;
+  static const platform::InputBackend input = platform::InputBackend::forThisSession();
   static platform::LinuxSystemActions systemActions(QDBusConnection::systemBus(), QDBusConnection::sessionBus());
   auto& services = platform::services();
   services.hostInfo = &hostInfo;
@@ -88,8 +81,8 @@ platform::NotificationPeerApproval& installServices(bool graphical) {
   services.clock = &clock;
   services.workspace = &workspace;
   services.loginItems = &loginItems;
-  services.accessibility = &accessibility;
-  services.inputEvents = &inputEvents;
+  services.accessibility = input.accessibility.get();
+  services.inputEvents = input.inputEvents.get();
   services.systemActions = &systemActions;
   if (graphical) {
     static platform::QtPasteboard pasteboard;
@@ -122,10 +115,14 @@ void reportNotFiles(const CommandLine& command) {
 // Hands this start's request to the instance that runs already. A --send with arguments that are no
 // files fails once the files that exist have gone.
 int forward(const CommandLine& command) {
-  const bool delivered = command.mode == CommandLine::Mode::send
-                             ? InstanceClient::sendToPhone(filesOf(command), notFilesOf(command))
-                             : InstanceClient::reopen(InstanceClient::activationToken());
-  if (!delivered) {
+  const auto answer = command.mode == CommandLine::Mode::send
+                          ? InstanceClient::sendToPhone(filesOf(command), notFilesOf(command))
+                          : InstanceClient::reopen(InstanceClient::activationToken());
+  if (answer == InstanceClient::Answer::foreignOwner) {
+    std::cerr << "tessaro: another program holds the name " << InstanceService::busName << " on the session bus\n";
+    return EXIT_FAILURE;
+  }
+  if (answer != InstanceClient::Answer::answered) {
     std::cerr << "tessaro: the running instance did not answer\n";
     return EXIT_FAILURE;
   }
@@ -140,24 +137,13 @@ int main(int argc, char** argv) {
   std::setvbuf(stderr, nullptr, _IONBF, 0);
 
   const CommandLine command = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), workingFolder());
-  if (command.mode == CommandLine::Mode::help) {
-    std::cout << CommandLine::usage();
-    return EXIT_SUCCESS;
-  }
-  if (command.mode == CommandLine::Mode::invalid) {
-    std::cerr << "tessaro: " << command.error << "\n" << CommandLine::usage();
-    return 2;
-  }
+  if (const auto status = command.answerWithoutStarting(std::cout, std::cerr)) return *status;
 
   if (command.mode == CommandLine::Mode::send) reportNotFiles(command);
 
-  const bool graphical = hasDisplay() && command.mode != CommandLine::Mode::approve;
+  const bool graphical = command.mode != CommandLine::Mode::approve && DisplayPlatform::choose();
   std::unique_ptr<QCoreApplication> application;
   if (graphical) {
-    // The clipboard from the background and synthesised input need X11: on a Wayland session run
-    // through XWayland unless the user chose a platform.
-    const char* x11 = std::getenv("DISPLAY");
-    if (x11 != nullptr && *x11 != '\0') ::setenv("QT_QPA_PLATFORM", "xcb", 0);
     application = std::make_unique<QApplication>(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaro"));
   } else {

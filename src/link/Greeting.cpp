@@ -7,7 +7,7 @@
 
 std::string greetingText(const std::optional<std::string>& computerName) {
   const std::string name =
-      computerName && !computerName->empty() && unicode::isValidUtf8(*computerName) ? *computerName : "Mac";
+      computerName && !computerName->empty() && unicode::isValidUtf8(*computerName) ? *computerName : "Computer";
   try {
     return boost::json::serialize(boost::json::object{{"action", "connected"}, {"deviceName", name}});
   } catch (...) {

@@ -52,8 +52,9 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   static constexpr std::size_t maxHeldPerAddress = 4;
   static constexpr std::size_t maxHeld = 64;
   static constexpr std::chrono::milliseconds heldTimeout{120'000};
-  // Incoming files open at once for the transfers one connection started.
+  // Incoming files open at once for the transfers one connection started, and for all together.
   static constexpr std::size_t maxIncomingFilesPerConnection = 16;
+  static constexpr std::size_t maxIncomingFiles = 256;
 
   // Created on first use, never destroyed.
   static WebSocketServer& shared();
@@ -149,8 +150,10 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   void handleFileTransferStart(const boost::json::object& json);
   void handleFileChunk(const boost::json::object& json, bool alwaysCompletes);
   void finalizeIncomingFile(const std::string& fileName);
-  // The files that a connection's transfers left open are closed when it goes away; their ".part"
-  // files stay.
+  // A piece of the file is lost: the transfer is marked failed and the user told, once.
+  void failIncomingFile(const std::string& fileName, FileWriteSession& session, const std::string& description);
+  // The files that a connection's transfers left open are closed when it goes away; their part files
+  // stay.
   void closeIncomingFilesOf(const transport::Connection* connection);
 
   // Battery: read on the server queue, updated on the main thread.

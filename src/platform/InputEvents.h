@@ -8,9 +8,12 @@ namespace platform {
 // Synthesised keyboard and mouse input for the phone's remote control.
 //
 // Called by the WebSocket server: keyPress, typeText and mediaKey on the server queue, moveBy and
-// click on the main queue, so two threads may use one instance at the same time. Every call returns
-// once its events have been handed to the display server. Input that cannot be posted (no display,
-// no input extension) is dropped silently: the phone expects no answer.
+// click on the main queue, so two threads may use one instance at the same time. The input of
+// successive calls arrives in the order of the calls. A call returns once its events have been handed
+// to the display server, or to the thread that hands them on where the desktop must first allow
+// remote control. Input that cannot be delivered (no display, no input extension, no portal, the user
+// declined) is dropped with one console line "Remote input unavailable: " and the reason; the phone
+// expects no answer. Key codes, media numbers and texts that type nothing are ignored silently.
 class InputEvents {
  public:
   // Modifier masks of keyPress, as the phone's key commands name them.

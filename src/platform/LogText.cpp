@@ -64,6 +64,9 @@ std::string logText(std::string_view text) {
       case U'\r': out += "\\r"; break;
       case U'\t': out += "\\t"; break;
       case U'\\': out += "\\\\"; break;
+      // U+2028 and U+2029 break lines in editors and log viewers that follow Unicode.
+      case U'\u2028': out += "\\u2028"; break;
+      case U'\u2029': out += "\\u2029"; break;
       default:
         if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) {
           out += "\\u00";

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-// One file transfer, either direction. The three mutable fields change only inside HistoryStore.
+// One file transfer, either direction. The mutable fields change only inside HistoryStore.
 struct FileTransferRecord {
   Uuid id;
   std::string fileName;
@@ -18,4 +18,6 @@ struct FileTransferRecord {
   bool isOutgoing = false;
   double progress = 0;
   bool isCompleted = false;
+  // Ended without the whole file arriving or leaving; never completed then.
+  bool failed = false;
 };

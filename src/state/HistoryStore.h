@@ -43,6 +43,10 @@ class HistoryStore {
   void addClipboard(std::string text);
   void updateFileTransfer(const Uuid& id, double progress, bool isCompleted,
                           const std::optional<std::filesystem::path>& url);
+  // The transfer ended without its file: it stays incomplete at its last progress.
+  void failFileTransfer(const Uuid& id);
+  // The file was stored under another name than the one its record shows.
+  void renameFileTransfer(const Uuid& id, const std::string& fileName);
   void clear();
   void clearClipboard();
   void clearFileTransfers();

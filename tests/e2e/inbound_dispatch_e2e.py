@@ -276,7 +276,7 @@ async def scenario(session, calls, port):
         await send(phone, {"action": "clipboard", "text": text})
         synced = await asyncio.to_thread(calls.next_notify, "Clipboard Synced")
         check(synced is not None, "no Clipboard Synced Notify; calls: %r" % calls.seen)
-        check(synced["body"] == "Text from Android copied to your Mac clipboard.", "clipboard body: %r" % synced)
+        check(synced["body"] == "Text from Android copied to your clipboard.", "clipboard body: %r" % synced)
         check(synced["hints"].get("sound-name") == "message-new-instant", "clipboard sound: %r" % synced)
         # tessaro owns the selection: it answers xclip while it runs.
         read = await asyncio.to_thread(wait_for_clipboard, text)

@@ -19,6 +19,19 @@ QDBusMessage call(const QString& method, const QVariantList& arguments) {
   return QDBusConnection::sessionBus().call(message, QDBus::Block, callTimeoutMs);
 }
 
+InstanceClient::Answer answerOf(const QDBusMessage& reply) {
+  if (reply.type() == QDBusMessage::ReplyMessage) return InstanceClient::Answer::answered;
+  // The bus itself answers NoReply or ServiceUnknown (the owner went away); an owner that answers
+  // that it has no such object, interface or method is not Tessaro.
+  static const QStringList foreign{QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
+                                   QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
+                                   QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod")};
+  if (reply.type() == QDBusMessage::ErrorMessage && foreign.contains(reply.errorName())) {
+    return InstanceClient::Answer::foreignOwner;
+  }
+  return InstanceClient::Answer::none;
+}
+
 }  // namespace
 
 bool InstanceClient::isRunning() {
@@ -27,12 +40,12 @@ bool InstanceClient::isRunning() {
   return bus.interface()->isServiceRegistered(QString::fromUtf8(InstanceService::busName)).value();
 }
 
-bool InstanceClient::reopen(const QString& activationToken) {
-  return call(QStringLiteral("Reopen"), {activationToken}).type() == QDBusMessage::ReplyMessage;
+InstanceClient::Answer InstanceClient::reopen(const QString& activationToken) {
+  return answerOf(call(QStringLiteral("Reopen"), {activationToken}));
 }
 
-bool InstanceClient::sendToPhone(const QStringList& files, const QString& text) {
-  return call(QStringLiteral("SendToPhone"), {files, text}).type() == QDBusMessage::ReplyMessage;
+InstanceClient::Answer InstanceClient::sendToPhone(const QStringList& files, const QString& text) {
+  return answerOf(call(QStringLiteral("SendToPhone"), {files, text}));
 }
 
 bool InstanceClient::approvePeer(const QString& address) {

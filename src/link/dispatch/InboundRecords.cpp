@@ -63,7 +63,7 @@ void clipboard(const WeakServer& server, const boost::json::object& message) {
     if (const auto alive = server.lock()) {
       if (const auto store = alive->historyStore.lock()) store->addClipboard(text);
     }
-    NotificationManager::postSimple("Clipboard Synced", "Text from Android copied to your Mac clipboard.");
+    NotificationManager::postSimple("Clipboard Synced", "Text from Android copied to your clipboard.");
   });
 }
 

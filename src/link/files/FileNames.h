@@ -17,4 +17,10 @@ std::optional<std::string> storableName(std::string_view announced);
 // bytes, but the phone reads the messages as text.
 std::string validUtf8(std::string_view text);
 
+// `name` with `suffix` put before its extension, in at most `maxBytes` bytes: when too long, the part
+// before the extension is cut at a character boundary (grapheme cluster) so that the extension and
+// the suffix stay. A name whose "extension" could not fit, or is longer than a real one, is cut as a
+// whole. ("report.pdf", " (2)") gives "report (2).pdf".
+std::string fittedName(std::string_view name, std::size_t maxBytes, std::string_view suffix = {});
+
 }  // namespace fileNames

@@ -1,8 +1,10 @@
 #include "link/files/FileWriteSession.h"
 
+#include "link/files/FileCalls.h"
+#include "link/files/FileNames.h"
+
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,74 +13,51 @@
 
 namespace {
 
+// Enough for any folder a person keeps; beyond it a name is not worth searching further.
+constexpr int mostNumberedCopies = 9999;
+
 std::string describe(int error) { return std::generic_category().message(error); }
 
-bool isRegular(int fd) {
-  struct stat status {};
-  return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// O_NOFOLLOW makes a symbolic link at the name fail with ELOOP instead of being followed; O_NONBLOCK
-// keeps the open of a FIFO from waiting for a reader (it fails with ENXIO or opens at once).
-int openExisting(const char* path) {
-  return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
-                0666);
-}
-
-// Replaces whatever is not a regular file at the name. O_EXCL with O_NOFOLLOW refuses anything that
-// appears at the name between the unlink and the create, a symbolic link included.
-int replaceWithNewFile(const char* path) {
-  struct stat status {};
-  if (::lstat(path, &status) == 0 && S_ISDIR(status.st_mode)) {
-    errno = EISDIR;
-    return -1;
-  }
-  if (::unlink(path) != 0 && errno != ENOENT) return -1;
-  return ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+// Puts `from` at `to` unless something is there: renameat2 with RENAME_NOREPLACE where the file system
+// has it, else a hard link and unlink (FAT and some network file systems have neither; they fail).
+// Either way a file that appears at `to` meanwhile is never replaced.
+int moveWithoutReplacing(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  if (::link(from, to) != 0) return -1;
+  ::unlink(from);
+  return 0;
 }
 
 }  // namespace
 
-std::filesystem::path FileWriteSession::partPath(const std::filesystem::path& url) {
-  std::filesystem::path part = url;
-  part += ".part";
-  return part;
+std::filesystem::path FileWriteSession::partPath(const std::filesystem::path& folder, const std::string& id) {
+  return folder / (".tessaro-" + id + ".part");
 }
 
-std::optional<FileWriteSession> FileWriteSession::create(const std::filesystem::path& url,
+std::optional<FileWriteSession> FileWriteSession::create(const std::filesystem::path& url, const std::string& id,
                                                          std::int64_t totalSize, std::string& error) {
-  struct stat target {};
-  if (::lstat(url.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-    error = describe(EISDIR);
-    return std::nullopt;
-  }
-  const std::filesystem::path part = partPath(url);
-  const char* path = part.c_str();
-  int fd = openExisting(path);
-  if (fd >= 0 && !isRegular(fd)) {
-    ::close(fd);
-    fd = -1;
-    errno = ELOOP;  // treated like a link: replaced below
-  }
-  if (fd < 0 && (errno == ELOOP || errno == ENXIO)) {
-    fd = replaceWithNewFile(path);
-  }
+  std::filesystem::path part = partPath(url.parent_path(), id);
+  // O_EXCL with O_NOFOLLOW: the name is new, and nothing placed there (a link, a FIFO) is ever used.
+  const int fd = ::open(part.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = describe(errno);
     return std::nullopt;
   }
-  // A regular file ignores O_NONBLOCK, but the descriptor should not carry it.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return FileWriteSession(fd, url, totalSize);
+  return FileWriteSession(fd, url, std::move(part), totalSize);
 }
 
-FileWriteSession::FileWriteSession(int handle, std::filesystem::path url, std::int64_t totalSize)
-    : handle(handle), url(std::move(url)), totalSize(totalSize) {}
+FileWriteSession::FileWriteSession(int handle, std::filesystem::path url, std::filesystem::path part,
+                                   std::int64_t totalSize)
+    : handle(handle), url(std::move(url)), part(std::move(part)), totalSize(totalSize) {}
 
 FileWriteSession::FileWriteSession(FileWriteSession&& other) noexcept
     : handle(std::exchange(other.handle, -1)),
       url(std::move(other.url)),
+      part(std::move(other.part)),
       totalSize(other.totalSize),
+      written(other.written),
+      failed(other.failed),
       startedBy(other.startedBy) {}
 
 FileWriteSession& FileWriteSession::operator=(FileWriteSession&& other) noexcept {
@@ -86,7 +65,10 @@ FileWriteSession& FileWriteSession::operator=(FileWriteSession&& other) noexcept
     if (handle >= 0) ::close(handle);
     handle = std::exchange(other.handle, -1);
     url = std::move(other.url);
+    part = std::move(other.part);
     totalSize = other.totalSize;
+    written = other.written;
+    failed = other.failed;
     startedBy = other.startedBy;
   }
   return *this;
@@ -98,21 +80,18 @@ FileWriteSession::~FileWriteSession() {
 
 std::optional<std::int64_t> FileWriteSession::append(std::string_view bytes, std::string& error) {
   // Opened for appending: each write goes to the end, and a whole chunk is normally one write.
+  const auto write = FileCalls::current().write;
   while (!bytes.empty()) {
-    const ssize_t written = ::write(handle, bytes.data(), bytes.size());
-    if (written < 0) {
+    const ssize_t count = write(handle, bytes.data(), bytes.size());
+    if (count < 0) {
       if (errno == EINTR) continue;
       error = describe(errno);
       return std::nullopt;
     }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+    written += count;
   }
-  const off_t position = ::lseek(handle, 0, SEEK_END);
-  if (position < 0) {
-    error = describe(errno);
-    return std::nullopt;
-  }
-  return static_cast<std::int64_t>(position);
+  return written;
 }
 
 bool FileWriteSession::close(std::string& error) {
@@ -125,11 +104,19 @@ bool FileWriteSession::close(std::string& error) {
   return true;
 }
 
-bool FileWriteSession::commit(std::string& error) const {
-  // rename() replaces whatever file or link stands at the final name without following it.
-  if (::rename(partPath(url).c_str(), url.c_str()) != 0) {
-    error = describe(errno);
-    return false;
+std::optional<std::filesystem::path> FileWriteSession::commit(std::size_t maxNameBytes, std::string& error) const {
+  const std::string name = url.filename().native();
+  for (int copy = 0; copy <= mostNumberedCopies; ++copy) {
+    const std::filesystem::path candidate =
+        copy == 0 ? url : url.parent_path() / fileNames::fittedName(name, maxNameBytes, " (" + std::to_string(copy) + ")");
+    if (moveWithoutReplacing(part.c_str(), candidate.c_str()) == 0) return candidate;
+    if (errno != EEXIST) {
+      error = describe(errno);
+      return std::nullopt;
+    }
   }
-  return true;
+  error = describe(EEXIST);
+  return std::nullopt;
 }
+
+void FileWriteSession::discard() const { ::unlink(part.c_str()); }

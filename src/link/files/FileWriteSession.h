@@ -10,28 +10,31 @@ namespace transport {
 class Connection;
 }
 
-// One open incoming file: a POSIX descriptor open for appending on "NAME.part" beside its final place
-// `url`, closed when the session is released. Only commit() puts the file under its final name, so a
-// file cut off halfway never looks complete.
+// One open incoming file: a POSIX descriptor open for appending on a hidden part file named after the
+// transfer (".tessaro-ID.part", which fits in any folder whatever the phone's name), closed when the
+// session is released. Only commit() gives the file a visible name, and never one that is taken, so
+// a file cut off halfway never looks complete and no file of the user's is replaced.
 struct FileWriteSession {
   int handle = -1;
+  // The folder and the name the file is to be stored under; commit() may number it.
   std::filesystem::path url;
+  std::filesystem::path part;
   std::int64_t totalSize = 0;
+  std::int64_t written = 0;
+  // A chunk was lost (not decoded or not written): the file can never be whole.
+  bool failed = false;
   // The connection whose transfer opened it (none when handled outside a receive loop).
   const transport::Connection* startedBy = nullptr;
 
-  // "NAME.part" beside `url`.
-  static std::filesystem::path partPath(const std::filesystem::path& url);
+  // The part file of transfer `id` in `folder`.
+  static std::filesystem::path partPath(const std::filesystem::path& folder, const std::string& id);
 
-  // Opens the part file of `url` for writing as an empty regular file: an existing regular file is
-  // emptied and reused; anything else standing at that name that is not a folder (a symbolic link, a
-  // FIFO, a device) is replaced by a new regular file and never followed or written through. A folder
-  // at `url` itself fails, as nothing could be put there. On failure the error's description is given
-  // in `error`.
-  static std::optional<FileWriteSession> create(const std::filesystem::path& url, std::int64_t totalSize,
-                                                std::string& error);
+  // Creates the part file of transfer `id` beside `url` as a new, empty regular file. On failure the
+  // error's description is given in `error`.
+  static std::optional<FileWriteSession> create(const std::filesystem::path& url, const std::string& id,
+                                                std::int64_t totalSize, std::string& error);
 
-  FileWriteSession(int handle, std::filesystem::path url, std::int64_t totalSize);
+  FileWriteSession(int handle, std::filesystem::path url, std::filesystem::path part, std::int64_t totalSize);
   FileWriteSession(FileWriteSession&& other) noexcept;
   FileWriteSession& operator=(FileWriteSession&& other) noexcept;
   FileWriteSession(const FileWriteSession&) = delete;
@@ -43,6 +46,9 @@ struct FileWriteSession {
   std::optional<std::int64_t> append(std::string_view bytes, std::string& error);
   // Closes the descriptor; false with `error` set when the close reported a failure.
   bool close(std::string& error);
-  // Renames the part file over `url`, replacing a file of that name; false with `error` set on failure.
-  bool commit(std::string& error) const;
+  // Gives the part file the first free name of `url`, "NAME (1).EXT", "NAME (2).EXT", ..., each
+  // fitted to `maxNameBytes`, and gives that path; nothing with `error` set on failure.
+  std::optional<std::filesystem::path> commit(std::size_t maxNameBytes, std::string& error) const;
+  // Removes the part file (a transfer begun again under the same name).
+  void discard() const;
 };

@@ -116,6 +116,15 @@ bool OutgoingFiles::openNext(WebSocketServer& server) {
                                                     file->quotedName + R"(,"fileSize":)" +
                                                     std::to_string(file->size) + "}");
 
+  FileTransferRecord record{file->id, file->name, file->url, file->size, platform::services().clock->now(), true, 0, false};
+  // Nobody to send it to: it is not sent, rather than reported sent to no one.
+  if (server.connections_.empty()) {
+    record.failed = true;
+    transferHops::addRecord(server.weak_from_this(), std::move(record));
+    reportFailure(file->name, "No phone is connected");
+    return true;
+  }
+
   // The recipients are fixed here: a phone that connects later never gets chunks without a start.
   const Listed now = listed(server);
   std::erase_if(flights_, [&now](const auto& entry) {
@@ -135,9 +144,7 @@ bool OutgoingFiles::openNext(WebSocketServer& server) {
     file->handed.insert(0);
   }
 
-  transferHops::addRecord(server.weak_from_this(),
-                          FileTransferRecord{file->id, file->name, file->url, file->size,
-                                             platform::services().clock->now(), true, 0, false});
+  transferHops::addRecord(server.weak_from_this(), std::move(record));
   files_.push_back(std::move(file));
   return true;
 }
@@ -157,6 +164,7 @@ void OutgoingFiles::finish(WebSocketServer& server, const std::shared_ptr<File>&
   std::erase(files_, file);
   const int fd = std::exchange(file->fd, -1);
   if (::close(fd) != 0) {
+    transferHops::failRecord(server.weak_from_this(), file->id);
     reportFailure(file->name, describe(errno));
     return;
   }
@@ -164,12 +172,13 @@ void OutgoingFiles::finish(WebSocketServer& server, const std::shared_ptr<File>&
   NotificationManager::postSimple("File Sent", "Successfully sent '" + file->name + "' to Android");
 }
 
-void OutgoingFiles::fail(const std::shared_ptr<File>& file, const std::string& description) {
+void OutgoingFiles::fail(WebSocketServer& server, const std::shared_ptr<File>& file, const std::string& description) {
   std::erase(files_, file);
   for (auto& [key, flight] : flights_) {
     std::erase_if(flight->files, [&file](const Flight::Share& share) { return share.file == file; });
   }
   file->handed.clear();
+  transferHops::failRecord(server.weak_from_this(), file->id);
   reportFailure(file->name, description);
 }
 

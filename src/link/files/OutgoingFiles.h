@@ -102,8 +102,8 @@ class OutgoingFiles {
   static void leaveFront(Flight& flight);
   static void leave(Flight& flight);
   void finish(WebSocketServer& server, const std::shared_ptr<File>& file);
-  // Ends the file for every recipient: the phones are sent nothing more of it.
-  void fail(const std::shared_ptr<File>& file, const std::string& description);
+  // Ends the file for every recipient: the phones are sent nothing more of it, and its row shows it failed.
+  void fail(WebSocketServer& server, const std::shared_ptr<File>& file, const std::string& description);
   static void reportFailure(const std::string& name, const std::string& description);
   void chunkDone(WebSocketServer& server, const std::shared_ptr<Flight>& flight,
                  const std::optional<std::string>& error, bool dropped);

@@ -135,7 +135,7 @@ void OutgoingFiles::handNext(WebSocketServer& server, const std::shared_ptr<Flig
     std::string error;
     const auto message = chunkAt(*file, share.handed, count, error);
     if (!message) {
-      fail(file, error);
+      fail(server, file, error);
       continue;
     }
     ++flight->queued;

@@ -17,4 +17,8 @@ void updateRecord(std::weak_ptr<WebSocketServer> server, Uuid id, double progres
   });
 }
 
+void failRecord(std::weak_ptr<WebSocketServer> server, Uuid id) {
+  hopToStore(server, [id](HistoryStore& store) { store.failFileTransfer(id); });
+}
+
 }  // namespace transferHops

@@ -16,5 +16,6 @@ namespace transferHops {
 void addRecord(std::weak_ptr<WebSocketServer> server, FileTransferRecord record);
 void updateRecord(std::weak_ptr<WebSocketServer> server, Uuid id, double progress, bool isCompleted,
                   std::optional<std::filesystem::path> url = std::nullopt);
+void failRecord(std::weak_ptr<WebSocketServer> server, Uuid id);
 
 }  // namespace transferHops

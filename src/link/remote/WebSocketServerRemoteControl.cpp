@@ -85,7 +85,7 @@ void runSystemAction(
     auto* actions = platform::services().systemActions;
     if (actions == nullptr) return;
     action(*actions, [](std::optional<std::string> failure) {
-      if (failure) platform::log("[WebSocketServer] AppleScript Error: " + *failure);
+      if (failure) platform::log("[WebSocketServer] System action error: " + *failure);
     });
   });
 }

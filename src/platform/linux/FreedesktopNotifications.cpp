@@ -130,6 +130,8 @@ void FreedesktopNotifications::notify(const std::string& identifier, const Notif
   if (capabilities.contains(QStringLiteral("body-markup"))) body = escapedForMarkup(body);
 
   QVariantMap hints;
+  // The installed entry and icon name the application, so that servers group and theme its notifications.
+  hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("tessaro"));
   if (content.playsSound) {
     hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
   } else {
@@ -157,7 +159,7 @@ void FreedesktopNotifications::notify(const std::string& identifier, const Notif
   const auto known = ids_.find(identifier);
   const uint replaces = known == ids_.end() ? 0 : known->second;
   auto call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
-  call << QStringLiteral("Tessaro") << replaces << QString() << summary << body << actions << hints
+  call << QStringLiteral("Tessaro") << replaces << QStringLiteral("tessaro") << summary << body << actions << hints
        << (content.persistent ? 0 : -1);
 
   waiting_[identifier];

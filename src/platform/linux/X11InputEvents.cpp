@@ -3,6 +3,8 @@
 #include "platform/linux/X11Connection.h"
 #include "platform/linux/X11KeyNames.h"
 
+#include "platform/Log.h"
+
 #include <X11/extensions/XTest.h>
 
 namespace platform {
@@ -14,6 +16,7 @@ x11::X11Connection* X11InputEvents::connection() {
   std::lock_guard lock(mutex_);
   auto& slot = connections_[std::this_thread::get_id()];
   if (!slot) slot = x11::X11Connection::open();
+  if (!slot) platform::log("Remote input unavailable: no X11 display with the XTEST extension");
   return slot.get();
 }
 

@@ -28,7 +28,8 @@ class X11InputEvents final : public InputEvents {
   void click(MouseButton button) override;
 
  private:
-  // The calling thread's connection, or null when no display with XTest can be opened.
+  // The calling thread's connection, or null (said on the console) when no display with XTest can be
+  // opened.
   x11::X11Connection* connection();
 
   std::mutex mutex_;

@@ -80,7 +80,7 @@ TEST_F(ServerLoopback, GreetingSaysMacWithoutAUsableName) {
     PhoneClient phone;
     const auto greeting = connectGreeted(phone);
     ASSERT_TRUE(greeting);
-    EXPECT_EQ(greeting->at("deviceName").as_string(), "Mac");
+    EXPECT_EQ(greeting->at("deviceName").as_string(), "Computer");
   }
 }
 

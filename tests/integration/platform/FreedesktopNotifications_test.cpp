@@ -101,6 +101,10 @@ TEST_F(FreedesktopNotificationsTest, NotifyCarriesTextsSoundHintsAndEscapedMarku
   ASSERT_EQ(server->notifications().size(), 2u);
   const auto& first = server->notifications()[0];
   EXPECT_EQ(first.appName, "Tessaro");
+  for (const auto& notification : server->notifications()) {
+    EXPECT_EQ(notification.appIcon, "tessaro");
+    EXPECT_EQ(notification.hints.value("desktop-entry").toString(), "tessaro");
+  }
   EXPECT_EQ(first.replacesId, 0u);
   EXPECT_EQ(first.summary, QStringLiteral("Chat — Anna"));
   EXPECT_EQ(first.body, "a &lt; b &amp; c &gt; d");

@@ -75,10 +75,10 @@ TEST_F(NotificationPermission, DeniedShowsTheAlertWithItsTexts) {
   EXPECT_EQ(alert->text, QStringLiteral("Notification Permission Required"));
   EXPECT_EQ(alert->informativeText,
             QStringLiteral("Tessaro needs permission to show notifications forwarded from your Android device.\n\n"
-                           "Please open System Settings \u2192 Notifications \u2192 Tessaro and set "
-                           "\"Allow Notifications\" to On."));
-  EXPECT_EQ(alert->buttons, (QStringList{QStringLiteral("Open System Settings"), QStringLiteral("Not Now")}));
-  EXPECT_EQ(alert->defaultButton, QStringLiteral("Open System Settings"));
+                           "Please open your desktop's notification settings and make sure notifications are "
+                           "on for Tessaro."));
+  EXPECT_EQ(alert->buttons, (QStringList{QStringLiteral("Open Settings"), QStringLiteral("Not Now")}));
+  EXPECT_EQ(alert->defaultButton, QStringLiteral("Open Settings"));
   EXPECT_EQ(alert->icon, QMessageBox::Warning);
   EXPECT_EQ(alert->policyWhileShown, Policy::regular);
 
@@ -87,9 +87,9 @@ TEST_F(NotificationPermission, DeniedShowsTheAlertWithItsTexts) {
   EXPECT_EQ(workspace.notificationSettingsOpened, 0);
 }
 
-TEST_F(NotificationPermission, OpenSystemSettingsOpensTheDesktopsNotificationSettings) {
+TEST_F(NotificationPermission, OpenSettingsOpensTheDesktopsNotificationSettings) {
   notifications.status = platform::AuthorizationStatus::denied;
-  answerAlertWith(QStringLiteral("Open System Settings"));
+  answerAlertWith(QStringLiteral("Open Settings"));
   delegate->requestNotificationPermission();
   ASSERT_TRUE(processEventsUntil([&] { return workspace.notificationSettingsOpened == 1; }));
   ASSERT_TRUE(processEventsUntil([&] { return workspace.activationPolicy() == Policy::accessory; }));

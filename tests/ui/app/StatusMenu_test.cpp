@@ -4,8 +4,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <thread>
@@ -97,6 +101,25 @@ TEST_F(StatusMenu, StatusItemHasOurIcon) {
   EXPECT_GT(light, 10);
   EXPECT_GT(dark, 10);
   picture.save(screenshotPath(QStringLiteral("status-icon.png")));
+}
+
+TEST_F(StatusMenu, StatusItemNamesTheInstalledThemeIcon) {
+  // An icon theme folder holding the icon as `cmake --install` puts it into hicolor.
+  QTemporaryDir icons;
+  ASSERT_TRUE(icons.isValid());
+  ASSERT_TRUE(QDir().mkpath(icons.filePath(QStringLiteral("hicolor/scalable/apps"))));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TESSARO_ICON_SVG),
+                          icons.filePath(QStringLiteral("hicolor/scalable/apps/tessaro.svg"))));
+  const QStringList searchPaths = QIcon::themeSearchPaths();
+  // Ahead of the system's folders, which hold hicolor's index.theme, as with an install under /usr/local.
+  QIcon::setThemeSearchPaths(QStringList{icons.path()} + searchPaths);
+  buildStatusMenu();
+  const QIcon icon = delegate->statusItem()->icon();
+  // Read while the theme is there: a theme icon looks itself up when drawn.
+  EXPECT_EQ(icon.name(), QStringLiteral("tessaro"));
+  EXPECT_FALSE(icon.pixmap(22).isNull());
+  QIcon::setThemeSearchPaths(searchPaths);
+  EXPECT_EQ(delegate->statusItem()->toolTip(), QStringLiteral("Tessaro"));
 }
 
 TEST_F(StatusMenu, EachWindowRowOpensTheOneWindowAtItsTab) {

@@ -77,7 +77,7 @@ class TrayFixture : public ::testing::Test, protected QtDesktopFakes {
 
   SettingsView* settingsView() const {
     auto* window = delegate->settingsWindow();
-    return window != nullptr ? qobject_cast<SettingsView*>(window->centralWidget()) : nullptr;
+    return window != nullptr ? window->findChild<SettingsView*>() : nullptr;
   }
 
   int regularPolicies() const {

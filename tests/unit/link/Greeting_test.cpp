@@ -17,17 +17,17 @@ struct GreetingCase {
   std::string expectedName;
 };
 
-TEST(Greeting, NamesThisComputerOrMac) {
+TEST(Greeting, NamesThisComputerOrAFallback) {
   const std::vector<GreetingCase> cases = {
       {"plain", "Studio", "Studio"},
       {"non-ASCII", "Jürgen’s Laptop ✓", "Jürgen’s Laptop ✓"},
       {"quotes and backslash", "a\"b\\c", "a\"b\\c"},
-      {"absent", std::nullopt, "Mac"},
-      {"empty", "", "Mac"},
-      {"invalid byte", std::string("Bad\xff"), "Mac"},
-      {"truncated sequence", std::string("Caf\xc3"), "Mac"},
-      {"encoded surrogate", std::string("\xed\xa0\x80"), "Mac"},
-      {"overlong slash", std::string("\xc0\xaf"), "Mac"},
+      {"absent", std::nullopt, "Computer"},
+      {"empty", "", "Computer"},
+      {"invalid byte", std::string("Bad\xff"), "Computer"},
+      {"truncated sequence", std::string("Caf\xc3"), "Computer"},
+      {"encoded surrogate", std::string("\xed\xa0\x80"), "Computer"},
+      {"overlong slash", std::string("\xc0\xaf"), "Computer"},
   };
   for (const auto& c : cases) {
     const std::string text = greetingText(c.name);

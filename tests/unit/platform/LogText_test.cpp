@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NulAndDelete", std::string("a\0b\x7f", 4), "a\\u0000b\\u007f"},
         Case{"BackslashIsEscapedToo", "C:\\n", "C:\\\\n"},
         Case{"C1ControlsAsCodePoints", "\xc2\x85line\xc2\x9b" "2J", "\\u0085line\\u009b2J"},
+        Case{"UnicodeLineAndParagraphSeparators", "a\xe2\x80\xa8[Tessaro] b\xe2\x80\xa9", "a\\u2028[Tessaro] b\\u2029"},
         Case{"UnicodeKept", "Caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x93\x9e +49 170",
              "Caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x93\x9e +49 170"},
         Case{"InvalidBytesAsHex", "\x9b" "2J \xff\xc3", "\\x9b2J \\xff\\xc3"},

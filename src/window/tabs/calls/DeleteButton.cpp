@@ -14,7 +14,7 @@ constexpr int buttonWidth = 50;
 DeleteButton::DeleteButton(QWidget* parent) : QAbstractButton(parent) {
   setToolTip(QStringLiteral("Delete"));
   setAccessibleName(QStringLiteral("Delete"));
-  setFocusPolicy(Qt::TabFocus);
+  setFocusPolicy(Qt::NoFocus);  // transparent until there is a number
   setFixedSize(buttonWidth, textStyleFont(TextStyle::title2).pixelSize() + 16);
 }
 
@@ -23,6 +23,8 @@ QSize DeleteButton::sizeHint() const { return size(); }
 void DeleteButton::setTransparent(bool transparent) {
   if (transparent_ == transparent) return;
   transparent_ = transparent;
+  // What cannot be seen takes no focus: Tab passes it by.
+  setFocusPolicy(transparent ? Qt::NoFocus : Qt::TabFocus);
   update();
 }
 

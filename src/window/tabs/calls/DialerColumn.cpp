@@ -19,11 +19,19 @@ DialerColumn::DialerColumn(SettingsView& view, std::function<void()> startCall, 
   setFixedWidth(fixedWidth);
   setBackgroundRole(QPalette::Window);
   setAutoFillBackground(true);
-  setFocusPolicy(Qt::ClickFocus);
+  // A Tab stop of its own, so that typing reaches the key handler without a click first; named for a
+  // screen reader, and drawn without a focus ring.
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(QStringLiteral("Dial pad"));
 
+  // The gaps give way before anything else in a window lower than the pad, so that the call row stays
+  // in view; only a window lower still makes the pad scroll.
+  auto gap = [](int height) { return new QSpacerItem(0, height, QSizePolicy::Minimum, QSizePolicy::Preferred); };
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 20, 0, 0);
-  column->setSpacing(20);
+  // A little room below the call button, so that it never touches the window's edge.
+  column->setContentsMargins(0, 0, 0, 10);
+  column->setSpacing(0);
+  column->addItem(gap(20));
 
   number_ = new QLabel(this);
   number_->setTextFormat(Qt::PlainText);
@@ -31,14 +39,18 @@ DialerColumn::DialerColumn(SettingsView& view, std::function<void()> startCall, 
   // A long number may not widen the column (see showNumber).
   number_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   column->addWidget(number_);
+  column->addItem(gap(20));
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(20);
-  grid->setVerticalSpacing(15);
+  grid->setVerticalSpacing(0);
   for (std::size_t entry = 0; entry < SettingsView::dialButtons.size(); ++entry) {
     const auto& [digit, letters] = SettingsView::dialButtons[entry];
     auto* key = new DialKey(QString::fromUtf8(digit), QString::fromUtf8(letters), this);
-    grid->addWidget(key, static_cast<int>(entry / 3), static_cast<int>(entry % 3));
+    const int row = static_cast<int>(entry / 3);
+    // Rows of keys at even grid rows, the gaps between them at odd ones.
+    grid->addWidget(key, 2 * row, static_cast<int>(entry % 3));
+    if (row > 0 && entry % 3 == 0) grid->addItem(gap(15), 2 * row - 1, 0);
     connect(key, &DialKey::clicked, this, [this, digit = std::string(digit)] {
       view_.setDialpadNumber(view_.dialpadNumber() + digit);
     });
@@ -46,9 +58,11 @@ DialerColumn::DialerColumn(SettingsView& view, std::function<void()> startCall, 
   }
   column->addLayout(grid);
   column->setAlignment(grid, Qt::AlignHCenter);
+  // The column's spacing and the call row's own top padding.
+  column->addItem(gap(20 + 10));
 
   auto* callRow = new QHBoxLayout;
-  callRow->setContentsMargins(0, 10, 0, 0);
+  callRow->setContentsMargins(0, 0, 0, 0);
   callRow->setSpacing(25);
   sims_ = new SimChoice(view_, this);
   call_ = new CallButton(this);
@@ -90,6 +104,8 @@ void DialerColumn::showNumber() {
   const bool overflows = QFontMetrics(font).horizontalAdvance(number) > fixedWidth;
   number_->setAlignment((overflows ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignVCenter);
   call_->setEnabled(!number.isEmpty());
+  // The invisible delete button gives the focus back to the pad rather than holding it out of sight.
+  if (number.isEmpty() && delete_->hasFocus()) setFocus(Qt::OtherFocusReason);
   delete_->setTransparent(number.isEmpty());
 }
 

@@ -16,7 +16,8 @@ class SimChoice;
 // The Calls tab's dial pad, 320 points wide on the window background: the number, the twelve keys,
 // the row with the SIM choice, the call button and the delete button. It edits the view's
 // dialpadNumber and, with its key handler, takes typing on the keyboard while the focus is on it or
-// inside it; a click anywhere on it gives it the focus, and it draws no focus ring. Main thread.
+// inside it; it is a Tab stop, a click anywhere on it gives it the focus, and it draws no focus ring.
+// Main thread.
 class DialerColumn : public QWidget {
   Q_OBJECT
 

@@ -21,8 +21,8 @@ constexpr int symbolSize = 16;
 ClipboardRowEditor::ClipboardRowEditor(SettingsView& view, QWidget* parent)
     : QWidget(parent), view_(view), text_(makeTextLabel(this)), copy_(new QToolButton(this)) {
   copy_->setAutoRaise(true);
-  copy_->setToolTip(QStringLiteral("Copy to Mac Clipboard"));
-  copy_->setAccessibleName(QStringLiteral("Copy to Mac Clipboard"));
+  copy_->setToolTip(QStringLiteral("Copy to Clipboard"));
+  copy_->setAccessibleName(QStringLiteral("Copy to Clipboard"));
   copy_->setCursor(Qt::PointingHandCursor);
   copy_->setFixedSize(buttonSize, buttonSize);
   copy_->setIconSize(QSize(symbolSize, symbolSize));

@@ -9,7 +9,7 @@ class QToolButton;
 class SettingsView;
 
 // The live part of a clipboard row: its text as a selectable label of at most ten lines, and the
-// "Copy to Mac Clipboard" button, which puts the record's whole text on the clipboard. Main thread.
+// "Copy to Clipboard" button, which puts the record's whole text on the clipboard. Main thread.
 class ClipboardRowEditor : public QWidget {
   Q_OBJECT
 

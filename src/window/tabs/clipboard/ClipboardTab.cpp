@@ -31,7 +31,7 @@ ClipboardTab::ClipboardTab(SettingsView& view, QWidget* parent)
       view_(view),
       model_(new ClipboardListModel(this)),
       header_(new HistoryHeader(QStringLiteral("Clipboard"), QStringLiteral("Manage and sync clipboard content between your devices."),
-                                QStringLiteral("Send Current Mac Clipboard"), QStringLiteral("paperplane.fill"), this)),
+                                QStringLiteral("Send Current Clipboard"), QStringLiteral("paperplane.fill"), this)),
       content_(new QStackedWidget(this)),
       empty_(new QWidget()),
       emptySymbol_(new QLabel(empty_)),

@@ -9,6 +9,7 @@
 #include "window/tabs/files/FileTransferDelegate.h"
 #include "window/tabs/files/FileTransferListModel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
@@ -24,7 +25,7 @@ FileDropTab::FileDropTab(SettingsView& view, QWidget* parent)
       model_(new FileTransferListModel(this)),
       header_(new HistoryHeader(
           QStringLiteral("File Drop"),
-          QStringLiteral("Easily move files between your Mac and Android. Received files are saved to your Downloads folder."),
+          QStringLiteral("Easily move files between this computer and Android. Received files are saved to your Downloads folder."),
           QStringLiteral("Send Files..."), QStringLiteral("square.and.arrow.up"), this)),
       list_(new RowEditorList(this)) {
   list_->setModel(model_);
@@ -62,7 +63,8 @@ void FileDropTab::followStore() {
 
 void FileDropTab::selectFileAndSend() {
   // A free-standing dialog of its own, not a sheet of the window: the window stays usable meanwhile.
-  auto* dialog = new QFileDialog(nullptr);
+  // It opens in the home folder, not wherever the process happened to be started.
+  auto* dialog = new QFileDialog(nullptr, QString(), QDir::homePath());
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::NonModal);
   dialog->setFileMode(QFileDialog::ExistingFiles);

@@ -64,6 +64,11 @@ RowLayout layOut(const QRect& rect, int nameHeight, bool completed) {
   return layout;
 }
 
+// A failed row shows its outcome line, as a finished one does, instead of a bar.
+bool showsOutcome(const QModelIndex& index) {
+  return index.data(FileTransferListModel::completedRole).toBool() || index.data(FileTransferListModel::failedRole).toBool();
+}
+
 }  // namespace
 
 FileTransferDelegate::FileTransferDelegate(QListView& list) : RowEditorDelegate(&list), list_(list) {}
@@ -91,11 +96,11 @@ int FileTransferDelegate::nameHeight(const QRect& row, const QModelIndex& index)
 
 QSize FileTransferDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const QRect row(0, 0, list_.viewport()->width(), 0);
-  return QSize(row.width(), layOut(row, nameHeight(row, index), index.data(FileTransferListModel::completedRole).toBool()).height);
+  return QSize(row.width(), layOut(row, nameHeight(row, index), showsOutcome(index)).height);
 }
 
 void FileTransferDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const RowLayout layout = layOut(option.rect, nameHeight(option.rect, index), index.data(FileTransferListModel::completedRole).toBool());
+  const RowLayout layout = layOut(option.rect, nameHeight(option.rect, index), showsOutcome(index));
   const QColor text = option.palette.color(QPalette::Text);
   QColor background = option.palette.color(QPalette::Base);
   painter->save();
@@ -115,9 +120,9 @@ void FileTransferDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   painter->setPen(text);
   painter->drawText(layout.name, nameFlags, index.data(FileTransferListModel::fileNameRole).toString());
 
-  if (index.data(FileTransferListModel::completedRole).toBool()) {
+  if (showsOutcome(index)) {
     painter->setFont(monospaced(11));
-    painter->setPen(secondary);
+    painter->setPen(index.data(FileTransferListModel::failedRole).toBool() ? SystemColors::red() : secondary);
     painter->drawText(layout.status, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       index.data(FileTransferListModel::finishedRole).toString());
   } else {
@@ -157,6 +162,6 @@ void FileTransferDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
 }
 
 void FileTransferDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  editor->setGeometry(layOut(option.rect, nameHeight(option.rect, index), index.data(FileTransferListModel::completedRole).toBool()).button);
+  editor->setGeometry(layOut(option.rect, nameHeight(option.rect, index), showsOutcome(index)).button);
 }
 

@@ -15,12 +15,12 @@ void FileTransferListModel::follow(HistoryStore& store) {
 bool FileTransferListModel::differs(const FileTransferRecord& before, const FileTransferRecord& after) const {
   // Compared as bits, so that a progress that is not a number is not a change every time.
   return std::memcmp(&before.progress, &after.progress, sizeof(double)) != 0 || before.isCompleted != after.isCompleted ||
-         before.url != after.url || before.fileName != after.fileName || before.fileSize != after.fileSize;
+         before.failed != after.failed || before.url != after.url || before.fileName != after.fileName || before.fileSize != after.fileSize;
 }
 
 // A transfer reports progress for every chunk, hundreds of times a second: more than a screen shows.
 bool FileTransferListModel::frequent(const FileTransferRecord& before, const FileTransferRecord& after) const {
-  return !before.isCompleted && !after.isCompleted && before.url == after.url && before.fileName == after.fileName &&
+  return !before.isCompleted && !after.isCompleted && before.failed == after.failed && before.url == after.url && before.fileName == after.fileName &&
          before.fileSize == after.fileSize;
 }
 
@@ -30,7 +30,9 @@ QVariant FileTransferListModel::data(const QModelIndex& index, int role) const {
   const auto finished = [&] {
     const auto* formats = platform::services().formats;
     const QString bullet = QStringLiteral(" \u2022 ");
-    QString line = record.isOutgoing ? QStringLiteral("Sent") : QStringLiteral("Received");
+    QString line = record.failed       ? QStringLiteral("Failed")
+                   : record.isOutgoing ? QStringLiteral("Sent")
+                                       : QStringLiteral("Received");
     if (formats != nullptr) {
       line += bullet + QString::fromStdString(formats->fileByteCount(record.fileSize)) + bullet +
               QString::fromStdString(formats->shortTime(platform::secondsSince1970(record.date)));
@@ -41,7 +43,7 @@ QVariant FileTransferListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return QString::fromStdString(record.fileName) + QStringLiteral(", ") +
-             (record.isCompleted ? finished() : transferProgress::percentText(record.progress));
+             (record.isCompleted || record.failed ? finished() : transferProgress::percentText(record.progress));
     case fileNameRole: return QString::fromStdString(record.fileName);
     case outgoingRole: return record.isOutgoing;
     case completedRole: return record.isCompleted;
@@ -49,6 +51,7 @@ QVariant FileTransferListModel::data(const QModelIndex& index, int role) const {
     case percentRole: return transferProgress::percentText(record.progress);
     case finishedRole: return finished();
     case hasFileRole: return record.url.has_value();
+    case failedRole: return record.failed;
     default: return {};
   }
 }

@@ -22,6 +22,7 @@ class FileTransferListModel final : public RecordListModel<FileTransferRecord> {
     percentRole,                      // QString
     finishedRole,                     // QString: "Sent • 1.5 MB • 10:42"
     hasFileRole,                      // bool: a local copy can be revealed
+    failedRole,                       // bool: "Failed • 1.5 MB • 10:42" in finishedRole
   };
 
   using RecordListModel<FileTransferRecord>::RecordListModel;

@@ -13,8 +13,8 @@ constexpr int symbolSize = 16;
 
 RevealFileButton::RevealFileButton(QWidget* parent) : QToolButton(parent) {
   setAutoRaise(true);
-  setToolTip(QStringLiteral("Show in Finder"));
-  setAccessibleName(QStringLiteral("Show in Finder"));
+  setToolTip(QStringLiteral("Show in Folder"));
+  setAccessibleName(QStringLiteral("Show in Folder"));
   setCursor(Qt::PointingHandCursor);
   setIconSize(QSize(symbolSize, symbolSize));
   setVisible(false);

@@ -36,7 +36,7 @@ constexpr int iconSide = 64;
 InfoTab::InfoTab(SettingsView& view, QWidget* parent) : InfoTab(view, MakerInfo::fromBuild(), parent) {}
 
 InfoTab::InfoTab(SettingsView&, const MakerInfo& maker, QWidget* parent)
-    : QWidget(parent), maker_(maker), icon_(new QLabel), donationNumber_(nullptr) {
+    : QWidget(parent), maker_(maker), icon_(new QLabel) {
   auto* content = new QWidget;
   const QColor secondary = SystemColors::secondaryLabel(palette());
 
@@ -69,59 +69,69 @@ InfoTab::InfoTab(SettingsView&, const MakerInfo& maker, QWidget* parent)
 
   auto* description = new FormSection(QStringLiteral("Description"), content);
   auto* descriptionText = plainLabel(
-      QStringLiteral("Professional notification bridging between Android and macOS. Secure, local, and real-time "
+      QStringLiteral("Professional notification bridging between Android and Linux. Local and real-time "
                      "communication over your WiFi network."),
       TextStyle::body, description->group());
   descriptionText->setWordWrap(true);
   setTextColour(descriptionText, secondary);
   description->form()->addRow(descriptionText);
 
-  auto* developer = new FormSection(QStringLiteral("Developer"), content);
-  auto* developerName = plainLabel(maker_.developerName, TextStyle::body, developer->group());
-  developerName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  setTextColour(developerName, secondary);
-  developer->form()->addRow(QStringLiteral("Name"), developerName);
-  if (const auto profile = maker_.profileUrl()) {
-    profileLink_ = new QPushButton(QStringLiteral("Visit Profile"), developer->group());
-    profileLink_->setFlat(true);
-    profileLink_->setFont(textStyleFont(TextStyle::subheadline));
-    profileLink_->setCursor(Qt::PointingHandCursor);
-    profileLink_->setToolTip(profile->toDisplayString());
-    profileLink_->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 2px 0; border: none; color: %1; }")
-                                    .arg(palette().color(QPalette::Link).name()));
-    connect(profileLink_, &QPushButton::clicked, this, [url = profile->toString()] {
-      if (auto* workspace = platform::services().workspace) workspace->openUrl(url.toStdString());
-    });
-    developer->form()->addRow(profileLink_);
-  }
-
-  auto* support = new FormSection(QStringLiteral("Support the Project"), content);
-  auto* supportLabel = new QWidget(support->group());
-  auto* heart = new SymbolLabel(QStringLiteral("heart.fill"), 14, supportLabel);
-  heart->setSymbol(QStringLiteral("heart.fill"), SystemColors::red());
-  heart->setAccessibleName(QStringLiteral("Heart"));
-  auto* supportText = plainLabel(QStringLiteral("Support via ") + maker_.paymentService, TextStyle::body, supportLabel);
-  setTextColour(supportText, SystemColors::text(SystemColors::red(), SystemColors::windowBackground(palette())));
-  auto* supportLayout = new QHBoxLayout(supportLabel);
-  supportLayout->setContentsMargins(0, 0, 0, 0);
-  supportLayout->addWidget(heart);
-  supportLayout->addWidget(supportText);
-  donationNumber_ = plainLabel(maker_.donationNumber, TextStyle::body, support->group());
-  QFont semibold = donationNumber_->font();
-  semibold.setWeight(QFont::DemiBold);
-  donationNumber_->setFont(semibold);
-  donationNumber_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // The one text on this tab meant to be copied.
-  donationNumber_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  support->form()->addRow(supportLabel, donationNumber_);
-
   auto* sections = new QVBoxLayout(content);
   sections->setContentsMargins(24, 20, 24, 20);
   sections->setSpacing(18);
   sections->addWidget(about);
   sections->addWidget(description);
-  sections->addWidget(developer);
-  sections->addWidget(support);
+  // The maker's details are empty unless the build names them: a row without its value, and a
+  // section without rows, is left out.
+  const auto profile = maker_.profileUrl();
+  if (!maker_.developerName.isEmpty() || profile) {
+    auto* developer = new FormSection(QStringLiteral("Developer"), content);
+    if (!maker_.developerName.isEmpty()) {
+      auto* developerName = plainLabel(maker_.developerName, TextStyle::body, developer->group());
+      developerName->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      setTextColour(developerName, secondary);
+      developer->form()->addRow(QStringLiteral("Name"), developerName);
+    }
+    if (profile) {
+      profileLink_ = new QPushButton(QStringLiteral("Visit Profile"), developer->group());
+      profileLink_->setFlat(true);
+      profileLink_->setFont(textStyleFont(TextStyle::subheadline));
+      profileLink_->setCursor(Qt::PointingHandCursor);
+      profileLink_->setToolTip(profile->toDisplayString());
+      profileLink_->setStyleSheet(
+          QStringLiteral("QPushButton { text-align: left; padding: 2px 0; border: none; color: %1; }")
+              .arg(palette().color(QPalette::Link).name()));
+      connect(profileLink_, &QPushButton::clicked, this, [url = profile->toString()] {
+        if (auto* workspace = platform::services().workspace) workspace->openUrl(url.toStdString());
+      });
+      developer->form()->addRow(profileLink_);
+    }
+    sections->addWidget(developer);
+  }
+
+  if (!maker_.paymentService.isEmpty() && !maker_.donationNumber.isEmpty()) {
+    auto* support = new FormSection(QStringLiteral("Support the Project"), content);
+    auto* supportLabel = new QWidget(support->group());
+    auto* heart = new SymbolLabel(QStringLiteral("heart.fill"), 14, supportLabel);
+    heart->setSymbol(QStringLiteral("heart.fill"), SystemColors::red());
+    heart->setAccessibleName(QStringLiteral("Heart"));
+    auto* supportText =
+        plainLabel(QStringLiteral("Support via ") + maker_.paymentService, TextStyle::body, supportLabel);
+    setTextColour(supportText, SystemColors::text(SystemColors::red(), SystemColors::windowBackground(palette())));
+    auto* supportLayout = new QHBoxLayout(supportLabel);
+    supportLayout->setContentsMargins(0, 0, 0, 0);
+    supportLayout->addWidget(heart);
+    supportLayout->addWidget(supportText);
+    donationNumber_ = plainLabel(maker_.donationNumber, TextStyle::body, support->group());
+    QFont semibold = donationNumber_->font();
+    semibold.setWeight(QFont::DemiBold);
+    donationNumber_->setFont(semibold);
+    donationNumber_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The one text on this tab meant to be copied.
+    donationNumber_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    support->form()->addRow(supportLabel, donationNumber_);
+    sections->addWidget(support);
+  }
   sections->addStretch(1);
 
   fillWithScrollingContent(*this, content);

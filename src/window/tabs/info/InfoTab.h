@@ -28,11 +28,12 @@ class InfoTab : public QWidget {
   QLabel* iconLabel() const { return icon_; }
   // Null when the profile address is no web address.
   QPushButton* profileLink() const { return profileLink_; }
+  // Null when the build names no payment service or no donation number.
   QLabel* donationNumberLabel() const { return donationNumber_; }
 
  private:
   MakerInfo maker_;
   QLabel* icon_;
   QPushButton* profileLink_ = nullptr;
-  QLabel* donationNumber_;
+  QLabel* donationNumber_ = nullptr;
 };

@@ -57,7 +57,7 @@ AccessibilityWarningSection::AccessibilityWarningSection(SettingsView& view, QWi
   layout->addLayout(titleRow);
 
   auto* description = text(QStringLiteral("Tessaro needs Accessibility permission to control media, presentation "
-                                          "slides, and system features like locking or sleeping your Mac."),
+                                          "slides, and system features like locking or sleeping this computer."),
                            TextStyle::subheadline, this);
   description->setObjectName(QStringLiteral("remote.accessibilityWarning.description"));
   description->setWordWrap(true);
@@ -65,7 +65,7 @@ AccessibilityWarningSection::AccessibilityWarningSection(SettingsView& view, QWi
 
   auto* buttonRow = new QHBoxLayout;
   buttonRow->setSpacing(12);
-  openSettings_ = smallButton(QStringLiteral("Open System Settings"), this);
+  openSettings_ = smallButton(QStringLiteral("Open Settings"), this);
   // The prominent style: filled with the accent colour.
   QPalette prominent = openSettings_->palette();
   prominent.setColor(QPalette::Button, SystemColors::accent(palette()));

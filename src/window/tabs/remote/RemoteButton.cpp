@@ -8,8 +8,7 @@ constexpr QKeyCombination none{};
 }  // namespace
 
 const std::array<RemoteButton, 21>& RemoteButton::all() {
-  // ⌘ and ⌃ are Ctrl and ⌥ is Alt, as in the tray menu; the tooltips keep the original glyphs. Shift+Tab
-  // reaches Qt as Backtab with Shift held.
+  // Key names as Qt writes them on Linux. Shift+Tab reaches Qt as Backtab with Shift held.
   static const std::array<RemoteButton, 21> buttons = {{
       {"backward.fill", "", "", "Previous", none, Channel::media, "prev"},
       {"gobackward.5", "", "", "Seek Backward", none, Channel::media, "seek_backward"},
@@ -24,22 +23,22 @@ const std::array<RemoteButton, 21>& RemoteButton::all() {
        "dpad_center"},
       {"chevron.right", "", "Right (→)", "", QKeyCombination(Qt::Key_Right), Channel::nav, "dpad_right"},
       {"chevron.down", "", "Down (↓)", "", QKeyCombination(Qt::Key_Down), Channel::nav, "dpad_down"},
-      {"arrow.left", "Back", "Back (Esc or ⌘⌫)", "", QKeyCombination(Qt::Key_Escape), Channel::nav, "back"},
+      {"arrow.left", "Back", "Back (Esc or Ctrl+Backspace)", "", QKeyCombination(Qt::Key_Escape), Channel::nav, "back"},
       {"return", "Enter", "Enter / Tap (Return)", "", QKeyCombination(Qt::Key_Return), Channel::nav,
        "dpad_center"},
       {"arrow.right.to.line", "Tab →", "Focus Next (Tab)", "", QKeyCombination(Qt::Key_Tab), Channel::nav,
        "tab_forward"},
-      {"arrow.left.to.line", "← Tab", "Focus Prev (⇧Tab)", "", QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
+      {"arrow.left.to.line", "← Tab", "Focus Prev (Shift+Tab)", "", QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab),
        Channel::nav, "tab_backward"},
-      {"house.fill", "Home", "Home Screen (⌘Return)", "", QKeyCombination(Qt::ControlModifier, Qt::Key_Return),
+      {"house.fill", "Home", "Home Screen (Ctrl+Return)", "", QKeyCombination(Qt::ControlModifier, Qt::Key_Return),
        Channel::nav, "home"},
-      {"square.stack.fill", "Recents", "Recents (⌥Tab)", "", QKeyCombination(Qt::AltModifier, Qt::Key_Tab),
+      {"square.stack.fill", "Recents", "Recents (Alt+Tab)", "", QKeyCombination(Qt::AltModifier, Qt::Key_Tab),
        Channel::nav, "recents"},
-      {"bell.fill", "Notifications", "Notifications (⌘N)", "", QKeyCombination(Qt::ControlModifier, Qt::Key_N),
+      {"bell.fill", "Notifications", "Notifications (Ctrl+N)", "", QKeyCombination(Qt::ControlModifier, Qt::Key_N),
        Channel::nav, "notifications"},
-      {"magnifyingglass", "Search", "Global Search (⌥Space)", "", QKeyCombination(Qt::AltModifier, Qt::Key_Space),
+      {"magnifyingglass", "Search", "Global Search (Alt+Space)", "", QKeyCombination(Qt::AltModifier, Qt::Key_Space),
        Channel::nav, "search"},
-      {"ellipsis.circle.fill", "App Menu", "App Menu (⌃Esc)", "",
+      {"ellipsis.circle.fill", "App Menu", "App Menu (Ctrl+Esc)", "",
        QKeyCombination(Qt::ControlModifier, Qt::Key_Escape), Channel::nav, "app_menu"},
   }};
   return buttons;

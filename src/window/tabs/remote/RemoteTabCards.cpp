@@ -1,4 +1,5 @@
 // The three cards of the Remote tab and their buttons.
+#include "window/tabs/remote/ReflowingColumns.h"
 #include "window/tabs/remote/RemoteButton.h"
 #include "window/tabs/remote/RemoteTab.h"
 #include "window/tabs/remote/RoundedPanel.h"
@@ -7,7 +8,6 @@
 #include "window/widgets/TextStyle.h"
 
 #include <QFontDatabase>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,14 +33,6 @@ QLabel* secondaryText(const QString& content, const QFont& font, QWidget* parent
 
 QLabel* caption(const QString& content, QWidget* parent) {
   return secondaryText(content, textStyleFont(TextStyle::caption), parent);
-}
-
-QWidget* divider(int height, QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::VLine);
-  line->setFrameShadow(QFrame::Sunken);
-  line->setFixedHeight(height);
-  return line;
 }
 
 RoundedPanel* panel(QWidget* parent) {
@@ -121,31 +113,35 @@ QWidget* RemoteTab::controlCard() {
   QWidget* card = titledCard(QStringLiteral("Control Android Device"), body, this);
   auto* row = new QHBoxLayout(body);
   row->setContentsMargins(padded());
-  row->setSpacing(20);
+  controlColumns_ = new ReflowingColumns(20, 50, Qt::AlignLeft | Qt::AlignVCenter, body);
+  row->addWidget(controlColumns_);
 
   // Nested layouts would take the row's spacing; these columns use the default one.
-  auto* media = new QVBoxLayout;
+  auto* mediaColumn = new QWidget(controlColumns_);
+  auto* media = new QVBoxLayout(mediaColumn);
+  media->setContentsMargins(0, 0, 0, 0);
   media->setSpacing(defaultSpacing);
-  media->addWidget(caption(QStringLiteral("Media"), body), 0, Qt::AlignHCenter);
+  media->addWidget(caption(QStringLiteral("Media"), mediaColumn), 0, Qt::AlignHCenter);
   auto* mediaButtons = new QHBoxLayout;
   mediaButtons->setSpacing(defaultSpacing);
   for (std::size_t index = 0; index < 5; ++index) {
-    QAbstractButton* button = tableButton(index, body);
+    QAbstractButton* button = tableButton(index, mediaColumn);
     button->setMinimumSize(largeSymbol + 2 * bezel + 4, largeSymbol + 2 * bezel);
     mediaButtons->addWidget(button);
   }
   media->addLayout(mediaButtons);
-  row->addLayout(media);
-  row->addWidget(divider(50, body), 0, Qt::AlignVCenter);
+  controlColumns_->addColumn(mediaColumn);
 
-  auto* volume = new QVBoxLayout;
+  auto* volumeColumn = new QWidget(controlColumns_);
+  auto* volume = new QVBoxLayout(volumeColumn);
+  volume->setContentsMargins(0, 0, 0, 0);
   volume->setSpacing(defaultSpacing);
-  volume->addWidget(caption(QStringLiteral("Volume"), body), 0, Qt::AlignHCenter);
+  volume->addWidget(caption(QStringLiteral("Volume"), volumeColumn), 0, Qt::AlignHCenter);
   auto* volumeButtons = new QHBoxLayout;
   volumeButtons->setSpacing(defaultSpacing);
-  for (std::size_t index = 5; index < 7; ++index) volumeButtons->addWidget(tableButton(index, body));
+  for (std::size_t index = 5; index < 7; ++index) volumeButtons->addWidget(tableButton(index, volumeColumn));
   volume->addLayout(volumeButtons);
-  row->addLayout(volume);
+  controlColumns_->addColumn(volumeColumn);
   return card;
 }
 
@@ -154,18 +150,20 @@ QWidget* RemoteTab::navigationCard() {
   QWidget* card = titledCard(QStringLiteral("Navigation"), body, this);
   auto* row = new QHBoxLayout(body);
   row->setContentsMargins(padded());
-  row->setSpacing(30);
-  row->setAlignment(Qt::AlignTop);
+  navigationColumns_ = new ReflowingColumns(30, 140, Qt::AlignLeft | Qt::AlignTop, body);
+  row->addWidget(navigationColumns_);
 
   // The D-pad: each symbol in a fixed frame, the cross 4 apart.
+  auto* dpadColumn = new QWidget(navigationColumns_);
   auto framed = [&](std::size_t index, QSize frame) {
-    QAbstractButton* button = tableButton(index, body);
+    QAbstractButton* button = tableButton(index, dpadColumn);
     button->setFixedSize(frame + QSize(bezel, bezel));
     return button;
   };
-  auto* dpad = new QVBoxLayout;
+  auto* dpad = new QVBoxLayout(dpadColumn);
+  dpad->setContentsMargins(0, 0, 0, 0);
   dpad->setSpacing(0);
-  dpad->addWidget(caption(QStringLiteral("D-Pad"), body), 0, Qt::AlignHCenter);
+  dpad->addWidget(caption(QStringLiteral("D-Pad"), dpadColumn), 0, Qt::AlignHCenter);
   dpad->addSpacing(6);
   auto* cross = new QVBoxLayout;
   cross->setSpacing(4);
@@ -179,19 +177,21 @@ QWidget* RemoteTab::navigationCard() {
   cross->addWidget(framed(11, {44, 36}), 0, Qt::AlignHCenter);
   dpad->addLayout(cross);
   dpad->addStretch(1);
-  row->addLayout(dpad);
-  row->addWidget(divider(140, body), 0, Qt::AlignTop);
+  navigationColumns_->addColumn(dpadColumn);
 
   auto column = [&](const QString& title, std::size_t first, std::size_t end) {
-    auto* stack = new QVBoxLayout;
+    auto* holder = new QWidget(navigationColumns_);
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
-    stack->addWidget(caption(title, body), 0, Qt::AlignLeft);
-    for (std::size_t index = first; index < end; ++index) stack->addWidget(tableButton(index, body), 0, Qt::AlignLeft);
+    stack->addWidget(caption(title, holder), 0, Qt::AlignLeft);
+    for (std::size_t index = first; index < end; ++index) {
+      stack->addWidget(tableButton(index, holder), 0, Qt::AlignLeft);
+    }
     stack->addStretch(1);
-    row->addLayout(stack);
+    navigationColumns_->addColumn(holder);
   };
   column(QStringLiteral("Core"), 12, 16);
-  row->addWidget(divider(140, body), 0, Qt::AlignTop);
   column(QStringLiteral("System"), 16, 21);
   return card;
 }
@@ -221,13 +221,13 @@ QWidget* RemoteTab::shortcutsCard() {
       {"↑ ↓ ← →", "D-Pad directional"},
       {"Space", "D-Pad center / tap"},
       {"Return", "Enter"},
-      {"Tab / ⇧Tab", "Focus next / previous"},
+      {"Tab / Shift+Tab", "Focus next / previous"},
       {"Esc", "Back"},
-      {"⌘Return", "Home screen"},
-      {"⌥Tab", "Recents / App overview"},
-      {"⌘N", "Notifications panel"},
-      {"⌥Space", "Global search"},
-      {"⌃Esc", "App menu / options"},
+      {"Ctrl+Return", "Home screen"},
+      {"Alt+Tab", "Recents / App overview (often kept by the window manager)"},
+      {"Ctrl+N", "Notifications panel"},
+      {"Alt+Space", "Global search (often kept by the window manager)"},
+      {"Ctrl+Esc", "App menu / options"},
   }};
   for (const auto& [key, description] : rows) shortcutRow(grid, QString::fromUtf8(key), QString::fromUtf8(description));
   column->addWidget(gridHolder);

@@ -14,7 +14,7 @@ NotificationRow::NotificationRow(SettingsView& view, QWidget* parent)
     : QWidget(parent),
       view_(view),
       request_(new QPushButton(QStringLiteral("Request Permission"), this)),
-      blocked_(new QPushButton(QStringLiteral("Blocked - Open System Settings"), this)),
+      blocked_(new QPushButton(QStringLiteral("Blocked - Open Settings"), this)),
       enabled_(new QWidget(this)) {
   // The desktop has no permission prompt: the status is only read again.
   connect(request_, &QPushButton::clicked, &view_, &SettingsView::refreshNotifStatus);

@@ -38,7 +38,7 @@ SettingsTab::SettingsTab(SettingsView& view, QWidget* parent)
   server->form()->addRow(QStringLiteral("Local IP"), localIP_);
   server->form()->addRow(QStringLiteral("Port"), port_);
   server->setFooter(QStringLiteral(
-      "Tip: For a permanent connection, reserve this IP address for your Mac in your router's DHCP settings. "
+      "Tip: For a permanent connection, reserve this IP address for this computer in your router's DHCP settings. "
       "This prevents the address from changing and disconnecting your Android device."));
   auto* notifications = new FormSection(QStringLiteral("Notifications"), content);
   notifications->form()->addRow(notifications_);

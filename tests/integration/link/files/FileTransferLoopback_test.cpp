@@ -114,14 +114,14 @@ TEST_F(FileTransferLoopback, IncomingFileLandsByteIdenticalWithItsRecordAndTwoNo
   EXPECT_EQ(entries, std::vector<fs::path>{downloads / "IMG_0001.jpg"});
   ASSERT_EQ(records().size(), 1u);
   const auto record = records().front();
-  EXPECT_EQ(record.fileName, "DCIM/Camera/IMG_0001.jpg");
+  EXPECT_EQ(record.fileName, "IMG_0001.jpg") << "the name it was stored under";
   EXPECT_EQ(record.url, downloads / "IMG_0001.jpg");
   EXPECT_TRUE(record.isCompleted);
   EXPECT_EQ(record.progress, 1.0);
   EXPECT_EQ(notices(), (std::vector<std::pair<std::string, std::string>>{
-                           {"Receiving File...", "DCIM/Camera/IMG_0001.jpg (0%)"},
-                           {"File Received", "Successfully received 'DCIM/Camera/IMG_0001.jpg'"},
-                           {"File Received", "DCIM/Camera/IMG_0001.jpg (100%)"}}));
+                           {"Receiving File...", "IMG_0001.jpg (0%)"},
+                           {"File Received", "Successfully received 'IMG_0001.jpg'"},
+                           {"File Received", "IMG_0001.jpg (100%)"}}));
   EXPECT_TRUE(log.contains("[WebSocketServer] File handle closed for DCIM/Camera/IMG_0001.jpg"));
 }
 
@@ -131,23 +131,29 @@ TEST_F(FileTransferLoopback, IncomingEdgesOverTheWire) {
   EXPECT_TRUE(fs::is_empty(downloads));
   EXPECT_TRUE(records().empty());
 
-  // Line breaks and spaces skipped, undecodable text ignored, size 0 keeps progress at 0 until the end.
+  // Line breaks and spaces skipped, size 0 keeps progress at 0 until the end.
   phoneSends({start("notes.txt", "0"), chunk("notes.txt", "SGVs\r\nbG8g\n", false),
-              chunk("notes.txt", "not base64!", false), chunk("notes.txt", "V29y bGQh", false),
-              chunk("notes.txt", "", true)});
+              chunk("notes.txt", "V29y bGQh", false), chunk("notes.txt", "", true)});
   EXPECT_EQ(readFile(downloads / "notes.txt"), "Hello World!");
-  EXPECT_EQ(progressSeen, (std::vector<double>{0, 0, 0, 0, 1.0})) << "the undecodable chunk made none";
+  EXPECT_EQ(progressSeen, (std::vector<double>{0, 0, 0, 0, 1.0}));
 
-  // More bytes than announced: progress above 1 before the completion.
+  // Undecodable text loses a piece: the file never gets its name.
+  phoneSends({start("holey.txt", "0"), chunk("holey.txt", "SGVs", false), chunk("holey.txt", "not base64!", false),
+              chunk("holey.txt", "bG8g", true)});
+  EXPECT_FALSE(fs::exists(downloads / "holey.txt"));
+  EXPECT_TRUE(records()[0].failed);
+
+  // More bytes than announced: progress above 1, and the file is not the one announced.
   progressSeen.clear();
   phoneSends({start("over.bin", "4"), chunk("over.bin", base64::encode("123456"), false),
               chunk("over.bin", "", false, "file_transfer")});
-  EXPECT_EQ(progressSeen, (std::vector<double>{0, 1.5, 1.5, 1.0}));
+  EXPECT_EQ(progressSeen, (std::vector<double>{0, 1.5, 1.5, 1.5}));
+  EXPECT_FALSE(fs::exists(downloads / "over.bin"));
+  EXPECT_TRUE(records()[0].failed);
 
-  // A second start with the same name empties the file and takes over.
-  phoneSends({start("same.txt", "10"), chunk("same.txt", base64::encode("first"), false),
-              start("same.txt", "10")});
-  EXPECT_EQ(readFile(downloads / "same.txt"), "");
+  // A second start with the same name drops the first one's bytes and takes over.
+  phoneSends({start("same.txt", "6"), chunk("same.txt", base64::encode("first"), false),
+              start("same.txt", "6")});
   phoneSends({chunk("same.txt", base64::encode("second"), true)});
   EXPECT_EQ(readFile(downloads / "same.txt"), "second");
   EXPECT_FALSE(records()[1].isCompleted);

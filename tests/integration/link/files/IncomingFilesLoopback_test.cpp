@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,6 +43,16 @@ std::string start(const std::string& name, std::size_t size) {
 std::string chunk(const std::string& name, const std::string& fileData, bool isLast) {
   return boost::json::serialize(boost::json::object{
       {"action", "file_chunk"}, {"fileName", name}, {"fileData", fileData}, {"isLast", isLast}});
+}
+
+// The hidden part files of unfinished transfers in a folder.
+std::vector<fs::path> partFiles(const fs::path& folder) {
+  std::vector<fs::path> parts;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().native();
+    if (name.starts_with(".tessaro-") && name.ends_with(".part")) parts.push_back(entry.path());
+  }
+  return parts;
 }
 
 // Base64 as mail and some phone libraries write it: lines of 76 characters, CR LF between them, and a
@@ -123,15 +134,20 @@ TEST_F(IncomingFilesLoopback, PhoneThatLeavesClosesItsFilesAndLeavesThePartBehin
   phone.drop();
   ASSERT_TRUE(fakes.mainQueue.drainUntil(
       [&] { return WebSocketServerProbe::incomingFileSessionCount(server.server()) == 1; }));
-  EXPECT_EQ(readFile(downloads / "cut.bin.part"), "half!");
+  auto parts = partFiles(downloads);
+  ASSERT_EQ(parts.size(), 2u);
+  std::vector<std::string> contents{readFile(parts[0]), readFile(parts[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{"ab", "half!"}));
   EXPECT_FALSE(fs::exists(downloads / "cut.bin")) << "a file cut off halfway looks complete";
   EXPECT_FALSE(records().back().isCompleted);
 
   // A later chunk of the abandoned name finds no file; the other phone's transfer goes on.
   sends(other, {chunk("cut.bin", base64::encode("rest"), true), chunk("whole.bin", base64::encode("cd"), true)});
-  EXPECT_EQ(readFile(downloads / "cut.bin.part"), "half!");
+  parts = partFiles(downloads);
+  ASSERT_EQ(parts.size(), 1u) << "only the abandoned one's part stays";
+  EXPECT_EQ(readFile(parts[0]), "half!");
   EXPECT_EQ(readFile(downloads / "whole.bin"), "abcd");
-  EXPECT_FALSE(fs::exists(downloads / "whole.bin.part"));
 }
 
 TEST_F(IncomingFilesLoopback, APhoneHasAtMostSixteenFilesOpen) {
@@ -145,7 +161,7 @@ TEST_F(IncomingFilesLoopback, APhoneHasAtMostSixteenFilesOpen) {
   EXPECT_TRUE(log.contains(tag + "Failed to create file handle: Too many open files"));
   EXPECT_EQ(WebSocketServerProbe::incomingFileSessionCount(server.server()), 16u);
   EXPECT_EQ(records().size(), 17u) << "sixteen starts and the replacing one; none for the refused start";
-  EXPECT_FALSE(fs::exists(downloads / "f16.bin.part"));
+  EXPECT_EQ(partFiles(downloads).size(), 16u);
 
   // Another phone has its own sixteen; a finished file makes room again.
   PhoneClient other;

@@ -104,7 +104,7 @@ class FileDropAccessibility : public DeviceTabFixture {
   FileDropAccessibility() : DeviceTabFixture(SettingsView::fileDrop) {}
 };
 
-TEST_F(FileDropAccessibility, AFinishedFileOffersShowInFinderInsideItsRow) {
+TEST_F(FileDropAccessibility, AFinishedFileOffersShowInFolderInsideItsRow) {
   FileTransferRecord record;
   record.id = makeUuid();
   record.fileName = "photo.jpg";
@@ -123,9 +123,9 @@ TEST_F(FileDropAccessibility, AFinishedFileOffersShowInFinderInsideItsRow) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NE(rows[0].find("photo.jpg"), std::string::npos);
   EXPECT_EQ(count(tree, QAccessible::ListItem, QString::fromStdString(rows[0])), 1);
-  ASSERT_EQ(count(tree, QAccessible::Button, QStringLiteral("Show in Finder")), 1);
+  ASSERT_EQ(count(tree, QAccessible::Button, QStringLiteral("Show in Folder")), 1);
   for (const Node& node : tree) {
-    if (node.name != QStringLiteral("Show in Finder")) continue;
+    if (node.name != QStringLiteral("Show in Folder")) continue;
     ASSERT_NE(itemAbove(tree, node.interface), nullptr);
     node.interface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
   }
@@ -149,7 +149,7 @@ TEST_F(ClipboardAccessibility, EachTextAndItsCopyButtonAreInsideItsRow) {
   const std::vector<std::string> rows = accessibleRows(list);
   ASSERT_EQ(rows.size(), 2u);
   for (const auto& row : rows) EXPECT_EQ(count(tree, QAccessible::ListItem, QString::fromStdString(row)), 1) << row;
-  EXPECT_EQ(count(tree, QAccessible::Button, QStringLiteral("Copy to Mac Clipboard")), 2);
+  EXPECT_EQ(count(tree, QAccessible::Button, QStringLiteral("Copy to Clipboard")), 2);
   for (const QString& text : {QStringLiteral("first <b>text</b>"), QStringLiteral("second\ntext")}) {
     int labels = 0;
     for (const Node& node : tree) {

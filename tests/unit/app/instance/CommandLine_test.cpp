@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -63,12 +64,6 @@ TEST_F(CommandLineTest, SendResolvesRelativePathsInTheCallersFolderAndKeepsTheOr
   EXPECT_EQ(command.notFiles, (std::vector<std::string>{"missing.txt", "sub", ""}));
 }
 
-TEST_F(CommandLineTest, SendWithNothingToSend) {
-  const auto command = CommandLine::parse({"--send"}, folder_);
-  EXPECT_EQ(command.mode, CommandLine::Mode::send);
-  EXPECT_TRUE(command.files.empty());
-}
-
 TEST_F(CommandLineTest, ApproveTakesExactlyOneValidAddress) {
   auto command = CommandLine::parse({"--approve", "::ffff:10.0.0.2"}, folder_);
   EXPECT_EQ(command.mode, CommandLine::Mode::approve);
@@ -81,10 +76,52 @@ TEST_F(CommandLineTest, ApproveTakesExactlyOneValidAddress) {
   }
 }
 
-TEST_F(CommandLineTest, NoArgumentsOrQtsOwnRun) {
-  EXPECT_EQ(CommandLine::parse({}, folder_).mode, CommandLine::Mode::run);
-  EXPECT_EQ(CommandLine::parse({"-platform", "xcb"}, folder_).mode, CommandLine::Mode::run);
-  EXPECT_EQ(CommandLine::parse({"--help"}, folder_).mode, CommandLine::Mode::help);
+// Which start each command line asks for, and what a start that only prints writes and returns.
+TEST_F(CommandLineTest, EachCommandLineRunsOrAnswersWithoutStarting) {
+  using Mode = CommandLine::Mode;
+  const struct {
+    std::vector<std::string> arguments;
+    Mode mode;
+    int status;  // -1: the start goes on
+    const char* out;
+    const char* err;  // what the problem line says, before the usage
+  } cases[] = {
+      {{}, Mode::run, -1, "", ""},
+      {{"-platform", "xcb"}, Mode::run, -1, "", ""},
+      {{"--platform=xcb", "-reverse", "-style", "fusion"}, Mode::run, -1, "", ""},
+      {{"-platform", "xcb", "--send", "a.txt"}, Mode::send, -1, "", ""},
+      {{"--help"}, Mode::help, 0, "Usage: tessaro", ""},
+      {{"-h"}, Mode::help, 0, "Usage: tessaro", ""},
+      {{"--version"}, Mode::version, 0, "tessaro 1.0 (1)\n", ""},
+      {{"--version", "--send", "a.txt"}, Mode::version, 0, "tessaro 1.0 (1)\n", ""},
+      {{"--send"}, Mode::invalid, 2, "", "tessaro: --send needs at least one file\n"},
+      {{"--versoin"}, Mode::invalid, 2, "", "tessaro: unknown option: --versoin\n"},
+      {{"-x"}, Mode::invalid, 2, "", "tessaro: unknown option: -x\n"},
+      {{"a.txt"}, Mode::invalid, 2, "", "tessaro: unexpected argument: a.txt\n"},
+      {{"-platform"}, Mode::invalid, 2, "", "tessaro: -platform needs a value\n"},
+      {{"--approve"}, Mode::invalid, 2, "", "tessaro: --approve takes exactly one address\n"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const auto& argument : c.arguments) line += argument + " ";
+    const auto command = CommandLine::parse(c.arguments, folder_);
+    EXPECT_EQ(command.mode, c.mode) << line;
+    std::ostringstream out, err;
+    EXPECT_EQ(command.answerWithoutStarting(out, err).value_or(-1), c.status) << line;
+    EXPECT_EQ(out.str().rfind(c.out, 0), 0u) << line << "printed: " << out.str();
+    if (*c.err == '\0') {
+      EXPECT_EQ(err.str(), "") << line;
+    } else {
+      EXPECT_EQ(err.str(), std::string(c.err) + CommandLine::usage()) << line;
+    }
+  }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+  const std::string usage = CommandLine::usage();
+  for (const char* option : {"--send FILE...", "--approve ADDRESS", "--version", "--help", "-platform"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
 }
 
 }  // namespace

@@ -327,7 +327,7 @@ TEST_F(DispatcherTest, ClipboardSetsThePasteboardRecordsItAndPostsTheNotice) {
   const auto added = services.notifications.added();
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(added[0].content.title, "Clipboard Synced");
-  EXPECT_EQ(added[0].content.body, "Text from Android copied to your Mac clipboard.");
+  EXPECT_EQ(added[0].content.body, "Text from Android copied to your clipboard.");
   EXPECT_NE(added[0].identifier, added[1].identifier);
 
   EXPECT_EQ(handle(R"({"action":"clipboard"})"), 0u);

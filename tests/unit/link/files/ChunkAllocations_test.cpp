@@ -60,7 +60,7 @@ TEST(ChunkAllocations, SteadyStreamOfChunksAllocatesAlmostNothingPerMessage) {
     WebSocketServerProbe::handle(*server, text);
     services.mainQueue.drain();
   };
-  handle(R"({"action":"file_transfer_start","fileName":"steady.bin","fileSize":41943040})");
+  handle(R"({"action":"file_transfer_start","fileName":"steady.bin","fileSize":34603011})");
   for (int i = 0; i < 3; ++i) handle(message);  // the kept buffers reach their size
 
   constexpr int messages = 30;

@@ -1,4 +1,5 @@
 #include "link/files/Base64.h"
+#include "link/files/FileCalls.h"
 #include "link/WebSocketServer.h"
 #include "state/HistoryStore.h"
 #include "support/FakeServices.h"
@@ -16,6 +17,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +39,16 @@ std::string readFile(const fs::path& path) {
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// The names in a folder, sorted.
+std::vector<std::string> entriesOf(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().native());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool isPartFile(const std::string& name) { return name.starts_with(".tessaro-") && name.ends_with(".part"); }
 
 std::string startMessage(const std::string& name, const std::string& sizeJson) {
   boost::json::object json{{"action", "file_transfer_start"}, {"fileName", name}};
@@ -161,12 +176,11 @@ TEST_P(IncomingNames, OnlyTheLastComponentLandsDirectlyInDownloads) {
     EXPECT_TRUE(fs::is_empty(downloads));
   } else {
     ASSERT_EQ(records().size(), 1u);
-    EXPECT_EQ(records().front().fileName, c.announced);
+    EXPECT_EQ(records().front().fileName, c.storedAs);
     EXPECT_EQ(records().front().url, downloads / c.storedAs);
     EXPECT_EQ(readFile(downloads / c.storedAs), "abc");
-    std::vector<fs::path> entries(fs::directory_iterator(downloads), fs::directory_iterator{});
-    EXPECT_EQ(entries.size(), 1u);
-    EXPECT_EQ(notices()[1].second, "Successfully received '" + c.announced + "'");
+    EXPECT_EQ(entriesOf(downloads), std::vector<std::string>{c.storedAs}) << "no part file is left";
+    EXPECT_EQ(notices()[1].second, "Successfully received '" + c.storedAs + "'");
   }
   std::vector<fs::path> besideDownloads(fs::directory_iterator(downloads.parent_path()),
                                         fs::directory_iterator{});
@@ -204,13 +218,9 @@ TEST_F(IncomingFiles, ChunkWithoutNameOrDataStringIsIgnored) {
   EXPECT_EQ(WebSocketServerProbe::incomingFileSessionCount(*server), 1u);
 }
 
-TEST_F(IncomingFiles, Base64WithLineBreaksAndSpacesDecodesAndUndecodableIsIgnored) {
+TEST_F(IncomingFiles, Base64WithLineBreaksAndSpacesDecodes) {
   deliver(startMessage("notes.txt", 12));
   deliver(chunkMessage("notes.txt", "SGVs\r\nbG8g V29y\nbGQh", false));  // "Hello World!"
-  const auto progressBefore = progressSeen;
-  deliver(chunkMessage("notes.txt", "SGVsbG8", false));   // 7 digits: not whole quartets
-  deliver(chunkMessage("notes.txt", "SG=sbG8=", false));  // padding inside
-  EXPECT_EQ(progressSeen, progressBefore) << "an undecodable chunk makes no progress update";
   deliver(chunkMessage("notes.txt", "", true));
   EXPECT_EQ(readFile(downloads / "notes.txt"), "Hello World!");
   EXPECT_TRUE(records().front().isCompleted);
@@ -220,7 +230,8 @@ TEST_F(IncomingFiles, Base64WithLineBreaksAndSpacesDecodesAndUndecodableIsIgnore
 struct SizeCase {
   const char* label;
   std::string sizeJson;  // empty: no "fileSize"
-  std::vector<double> progress;  // after the add: one per chunk, then the completion
+  std::vector<double> progress;  // after the add: one per chunk, then the completion if any
+  bool completes = true;  // a positive size that the bytes do not match fails the transfer
 };
 
 class IncomingProgress : public IncomingFiles, public ::testing::WithParamInterface<SizeCase> {};
@@ -234,41 +245,86 @@ TEST_P(IncomingProgress, IsBytesWrittenOverAnnouncedSizeUnclamped) {
   std::vector<double> expected{0.0};
   expected.insert(expected.end(), GetParam().progress.begin(), GetParam().progress.end());
   EXPECT_EQ(progressSeen, expected);
-  EXPECT_EQ(fs::file_size(downloads / "v.bin"), 60u);
+  EXPECT_EQ(records().front().isCompleted, GetParam().completes);
+  EXPECT_EQ(records().front().failed, !GetParam().completes);
+  EXPECT_EQ(fs::exists(downloads / "v.bin"), GetParam().completes);
+  if (GetParam().completes) {
+    EXPECT_EQ(fs::file_size(downloads / "v.bin"), 60u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, IncomingProgress,
     ::testing::Values(SizeCase{"Exact", "60", {0.5, 1.0, 1.0, 1.0}},
-                      SizeCase{"MoreThanAnnounced", "40", {0.75, 1.5, 1.5, 1.0}},
+                      SizeCase{"MoreThanAnnounced", "40", {0.75, 1.5, 1.5, 1.5}, false},
+                      SizeCase{"FewerThanAnnounced", "120", {0.25, 0.5, 0.5, 0.5}, false},
                       SizeCase{"Zero", "0", {0, 0, 0, 1.0}}, SizeCase{"Missing", "", {0, 0, 0, 1.0}},
                       SizeCase{"Fraction", "60.5", {0, 0, 0, 1.0}},
-                      SizeCase{"IntegralDouble", "120.0", {0.25, 0.5, 0.5, 1.0}},
+                      SizeCase{"IntegralDouble", "60.0", {0.5, 1.0, 1.0, 1.0}},
                       SizeCase{"String", "\"60\"", {0, 0, 0, 1.0}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(IncomingFiles, FileIsWrittenBesideItsNameAndPutInPlaceWhole) {
-  // The complete file of that name stays as it is until the new one is whole, then is replaced; a
-  // second start empties the part file and takes over.
-  const fs::path part = downloads / "same.txt.part";
-  writeFile(downloads / "same.txt", "old contents that are longer");
+TEST_F(IncomingFiles, FileIsWrittenUnderAHiddenPartNameAndNeverReplacesAFile) {
+  // The user's files of that name stay; the new one takes the first free numbered name. A second
+  // start of the same name drops the first one's bytes and takes over.
+  writeFile(downloads / "same.txt", "the user's own");
+  writeFile(downloads / "same (1).txt", "an earlier copy");
   deliver(startMessage("same.txt", 6));
-  EXPECT_EQ(readFile(part), "");
   deliver(chunkMessage("same.txt", base64::encode("first"), false));
-  EXPECT_EQ(readFile(part), "first");
-  EXPECT_EQ(readFile(downloads / "same.txt"), "old contents that are longer");
+  auto names = entriesOf(downloads);
+  ASSERT_EQ(names.size(), 3u);
+  ASSERT_TRUE(isPartFile(names[0])) << names[0];
+  EXPECT_EQ(readFile(downloads / names[0]), "first");
+  EXPECT_EQ(names[0], ".tessaro-" + uuidText(records().front().id) + ".part");
+
   deliver(startMessage("same.txt", 6));
-  EXPECT_EQ(readFile(part), "");
   deliver(chunkMessage("same.txt", base64::encode("second"), true));
 
-  EXPECT_FALSE(fs::exists(part));
-  EXPECT_EQ(readFile(downloads / "same.txt"), "second");
+  EXPECT_EQ(entriesOf(downloads), (std::vector<std::string>{"same (1).txt", "same (2).txt", "same.txt"}));
+  EXPECT_EQ(readFile(downloads / "same.txt"), "the user's own");
+  EXPECT_EQ(readFile(downloads / "same (1).txt"), "an earlier copy");
+  EXPECT_EQ(readFile(downloads / "same (2).txt"), "second");
   ASSERT_EQ(records().size(), 2u);
   EXPECT_TRUE(records()[0].isCompleted);
-  EXPECT_EQ(records()[0].progress, 1.0);
-  EXPECT_EQ(records()[0].url, downloads / "same.txt");
+  EXPECT_EQ(records()[0].url, downloads / "same (2).txt");
+  EXPECT_EQ(records()[0].fileName, "same (2).txt") << "the row names the file as stored";
   EXPECT_FALSE(records()[1].isCompleted) << "the first transfer stays incomplete";
   EXPECT_DOUBLE_EQ(records()[1].progress, 5.0 / 6.0);
+  const auto shown = notices();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[2], (std::pair<std::string, std::string>{"File Received", "Successfully received 'same (2).txt'"}));
+  EXPECT_EQ(shown[3], (std::pair<std::string, std::string>{"File Received", "same (2).txt (100%)"}));
+}
+
+TEST_F(IncomingFiles, NamesTooLongForTheFileSystemAreShortenedKeepingTheirExtension) {
+  const std::size_t maxName = static_cast<std::size_t>(::pathconf(downloads.c_str(), _PC_NAME_MAX));
+  // 251 to 255 bytes fit as they are; a longer one is cut between characters ("é" is 2 bytes, the
+  // flag 8 bytes of one character), before ".jpeg".
+  const std::string fits = std::string(maxName - 4, 'a') + ".jpg";
+  std::string flags;
+  while (flags.size() < maxName) flags += "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";  // French flag
+  const std::string tooLong = "\xC3\xA9" + flags + ".jpeg";
+  for (const std::string& name : {fits, tooLong, tooLong}) {
+    deliver(startMessage(name, 3));
+    deliver(chunkMessage(name, base64::encode("abc"), true));
+  }
+  ASSERT_EQ(records().size(), 3u);
+  EXPECT_EQ(records()[2].fileName, fits);
+  EXPECT_EQ(readFile(downloads / fits), "abc");
+
+  const std::string shortened = records()[1].fileName;
+  EXPECT_LE(shortened.size(), maxName);
+  EXPECT_GT(shortened.size(), maxName - 8);
+  EXPECT_TRUE(shortened.starts_with("\xC3\xA9\xF0\x9F\x87\xAB"));
+  EXPECT_TRUE(shortened.ends_with("\xF0\x9F\x87\xB7.jpeg")) << "cut after a whole flag";
+  EXPECT_EQ(readFile(downloads / shortened), "abc");
+  EXPECT_EQ(notices()[4].second, "Successfully received '" + shortened + "'");
+
+  const std::string numbered = records()[0].fileName;
+  EXPECT_LE(numbered.size(), maxName);
+  EXPECT_TRUE(numbered.ends_with("\xF0\x9F\x87\xB7 (1).jpeg")) << "the copy's number fits too";
+  EXPECT_EQ(readFile(downloads / numbered), "abc");
+  EXPECT_EQ(entriesOf(downloads).size(), 3u);
 }
 
 TEST_F(IncomingFiles, FileTransferCompletesWhateverItsIsLast) {
@@ -280,7 +336,7 @@ TEST_F(IncomingFiles, FileTransferCompletesWhateverItsIsLast) {
 }
 
 TEST_F(IncomingFiles, IsLastMustBeABoolean) {
-  deliver(startMessage("b.txt", 1));
+  deliver(startMessage("b.txt", 2));
   deliver(R"({"action":"file_chunk","fileName":"b.txt","fileData":"QQ==","isLast":"true"})");
   deliver(R"({"action":"file_chunk","fileName":"b.txt","fileData":"Qg==","isLast":1})");
   EXPECT_FALSE(records().front().isCompleted);
@@ -289,29 +345,31 @@ TEST_F(IncomingFiles, IsLastMustBeABoolean) {
   EXPECT_EQ(readFile(downloads / "b.txt"), "AB");
 }
 
-TEST_F(IncomingFiles, SymbolicLinkAtTheTargetIsReplacedNeverFollowed) {
+TEST_F(IncomingFiles, WhateverStandsAtTheNameIsKeptNeverFollowed) {
+  // Links (even dangling ones), FIFOs and folders at the name count as taken: the file is stored
+  // beside them and nothing is written through them.
   const fs::path outside = downloads.parent_path() / "outside.txt";
   writeFile(outside, "precious");
   fs::create_symlink(outside, downloads / "link.txt");
   fs::create_symlink(downloads.parent_path() / "absent.txt", downloads / "dangling.txt");
-  fs::create_symlink(outside, downloads / "partlink.txt.part");
+  ASSERT_EQ(::mkfifo((downloads / "pipe").c_str(), 0600), 0);
+  fs::create_directory(downloads / "folder");
 
-  for (const std::string name : {"link.txt", "dangling.txt", "partlink.txt"}) {
+  for (const std::string name : {"link.txt", "dangling.txt", "pipe", "folder"}) {
     deliver(startMessage(name, 3));
     deliver(chunkMessage(name, base64::encode("new"), true));
-    EXPECT_FALSE(fs::is_symlink(downloads / name)) << name;
+  }
+  EXPECT_EQ(entriesOf(downloads), (std::vector<std::string>{"dangling (1).txt", "dangling.txt", "folder",
+                                                             "folder (1)", "link (1).txt", "link.txt", "pipe",
+                                                             "pipe (1)"}));
+  for (const std::string name : {"dangling (1).txt", "folder (1)", "link (1).txt", "pipe (1)"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(downloads / name))) << name;
     EXPECT_EQ(readFile(downloads / name), "new") << name;
   }
+  EXPECT_TRUE(fs::is_symlink(downloads / "link.txt"));
   EXPECT_EQ(readFile(outside), "precious");
   EXPECT_FALSE(fs::exists(downloads.parent_path() / "absent.txt"));
-}
-
-TEST_F(IncomingFiles, FifoAtTheTargetIsReplacedWithoutWaitingForAReader) {
-  ASSERT_EQ(::mkfifo((downloads / "pipe").c_str(), 0600), 0);
-  deliver(startMessage("pipe", 2));
-  deliver(chunkMessage("pipe", base64::encode("ok"), true));
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(downloads / "pipe")));
-  EXPECT_EQ(readFile(downloads / "pipe"), "ok");
+  EXPECT_TRUE(fs::is_fifo(downloads / "pipe"));
 }
 
 TEST_F(IncomingFiles, MissingDownloadsFolderIsCreated) {
@@ -332,39 +390,107 @@ TEST_F(IncomingFiles, NoDownloadsFolderStopsTheStart) {
 }
 
 TEST_F(IncomingFiles, TargetThatCannotBeOpenedIsLoggedAndMakesNothing) {
-  fs::create_directory(downloads / "folder");
-  deliver(startMessage("folder", 2));
+  writeFile(downloads / "file", "");
+  services.hostInfo.setDownloadsFolder(downloads / "file");  // a file where the folder should be
+  deliver(startMessage("a.txt", 2));
   EXPECT_EQ(log.lines(),
-            std::vector<std::string>{"[WebSocketServer] Failed to create file handle: Is a directory"});
+            std::vector<std::string>{"[WebSocketServer] Failed to create file handle: Not a directory"});
   EXPECT_TRUE(records().empty());
   EXPECT_TRUE(services.notifications.added().empty());
-  deliver(chunkMessage("folder", base64::encode("hi"), true));
+  deliver(chunkMessage("a.txt", base64::encode("hi"), true));
   EXPECT_EQ(log.lines().size(), 1u) << "the chunk finds no session";
 }
 
-TEST_F(IncomingFiles, WriteFailureIsLoggedAndLeavesTheTransferOpen) {
-  deliver(startMessage("big.bin", 100));
-  deliver(chunkMessage("big.bin", base64::encode(std::string(10, 'a')), false));
-  const auto progressBefore = progressSeen;
+// Makes the next write fail as a full disk does, once; the writes after it succeed again.
+class DiskFullOnce {
+ public:
+  DiskFullOnce() { FileCalls::current().write = &failOnce; }
+  ~DiskFullOnce() {
+    FileCalls::current().write = saved_;
+    armed_ = false;
+  }
+  void arm() { armed_ = true; }
 
-  // A file size limit makes the next write fail with EFBIG instead of raising SIGXFSZ.
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit limited = saved;
-  limited.rlim_cur = 10;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-  deliver(chunkMessage("big.bin", base64::encode(std::string(10, 'b')), true));
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, previous);
+ private:
+  static ssize_t failOnce(int fd, const void* bytes, std::size_t count) {
+    if (std::exchange(armed_, false)) {
+      errno = ENOSPC;
+      return -1;
+    }
+    return ::write(fd, bytes, count);
+  }
+  static inline bool armed_ = false;
+  decltype(FileCalls::write) saved_ = FileCalls::current().write;
+};
 
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"[WebSocketServer] Error writing chunk: File too large"});
-  EXPECT_EQ(progressSeen, progressBefore);
+struct LossCase {
+  const char* label;
+  std::int64_t announced;
+  // Chunks after "abc"; the one marked is lost by a full disk.
+  std::vector<std::string> data;
+  int diskFullAt = -1;
+  std::string error;
+  std::string logged;
+};
+
+class IncomingLoss : public IncomingFiles, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(IncomingLoss, FileWithAMissingPieceKeepsItsPartNameAndIsToldFailedOnce) {
+  const auto& c = GetParam();
+  DiskFullOnce disk;
+  deliver(startMessage("clip.mp4", c.announced));
+  deliver(chunkMessage("clip.mp4", base64::encode("abc"), false));
+  for (std::size_t i = 0; i < c.data.size(); ++i) {
+    if (static_cast<int>(i) == c.diskFullAt) disk.arm();
+    deliver(chunkMessage("clip.mp4", c.data[i], i + 1 == c.data.size()));
+  }
+
+  const auto names = entriesOf(downloads);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_TRUE(isPartFile(names[0])) << names[0] << ": never given its name";
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_TRUE(records().front().failed);
   EXPECT_FALSE(records().front().isCompleted);
-  EXPECT_EQ(WebSocketServerProbe::incomingFileSessionCount(*server), 1u);
-  deliver(chunkMessage("big.bin", base64::encode("c"), true));
-  EXPECT_EQ(readFile(downloads / "big.bin"), std::string(10, 'a') + "c");
-  EXPECT_TRUE(records().front().isCompleted);
+  EXPECT_FALSE(records().front().url.has_value());
+  const auto added = services.notifications.added();
+  ASSERT_EQ(added.size(), 2u) << "the progress notice, then one failure";
+  EXPECT_EQ(added[1].identifier, added[0].identifier) << "it takes the progress notice's place";
+  EXPECT_EQ(added[1].content.title, "File Receive Failed");
+  EXPECT_EQ(added[1].content.body, "Could not receive 'clip.mp4'. Error: " + c.error);
+  EXPECT_EQ(WebSocketServerProbe::incomingFileSessionCount(*server), 0u);
+  EXPECT_FALSE(log.linesStartingWith(c.logged).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, IncomingLoss,
+    ::testing::Values(
+        // Space came back for the chunks after the lost one: they must not close the gap.
+        LossCase{"DiskFull", 9, {"ZGVm", "Z2hp"}, 0, "No space left on device",
+                 "[WebSocketServer] Error writing chunk: No space left on device"},
+        LossCase{"DiskFullAtTheLast", 6, {"ZGVm"}, 0, "No space left on device",
+                 "[WebSocketServer] Error writing chunk: No space left on device"},
+        LossCase{"Undecodable", 9, {"ZGV", "Z2hp"}, -1, "a piece of the file was not valid Base64",
+                 "[WebSocketServer] Error decoding chunk of clip.mp4"},
+        LossCase{"PaddingInside", 0, {"Z=Vm", ""}, -1, "a piece of the file was not valid Base64",
+                 "[WebSocketServer] Error decoding chunk of clip.mp4"},
+        LossCase{"FewerThanAnnounced", 10, {"ZGVm"}, -1, "received 6 of 10 bytes",
+                 "[WebSocketServer] Incomplete file clip.mp4 kept as"},
+        LossCase{"MoreThanAnnounced", 4, {"ZGVm"}, -1, "received 6 of 4 bytes",
+                 "[WebSocketServer] Incomplete file clip.mp4 kept as"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(IncomingFiles, ChunksAfterALostOneAreNotWritten) {
+  DiskFullOnce disk;
+  deliver(startMessage("gap.bin", 9));
+  deliver(chunkMessage("gap.bin", base64::encode("abc"), false));
+  disk.arm();
+  deliver(chunkMessage("gap.bin", base64::encode("def"), false));
+  deliver(chunkMessage("gap.bin", base64::encode("ghi"), false));
+  const auto names = entriesOf(downloads);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(readFile(downloads / names[0]), "abc");
+  EXPECT_TRUE(records().front().failed);
+  EXPECT_EQ(services.notifications.added().size(), 2u);
 }
 
 TEST_F(IncomingFiles, WithoutAStoreTheNoticesAreStillPosted) {

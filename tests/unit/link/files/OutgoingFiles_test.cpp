@@ -161,12 +161,16 @@ TEST_F(SendingFiles, ZeroByteFileSendsOnlyTheStartAndIsCompletedOnceItHasGoneOut
   EXPECT_TRUE(record.isCompleted);
 }
 
-TEST_F(SendingFiles, WithNoPhoneTheFileStillRunsThroughToCompletion) {
+TEST_F(SendingFiles, WithNoPhoneTheFileIsNotSentAndItsRowSaysItFailed) {
   server->sendFile(makeFile("alone.bin", contentOf(MiB + 1, 2)));
   ASSERT_TRUE(waitForNotices(1));
-  EXPECT_EQ(notices().front().first, "File Sent");
-  EXPECT_EQ(progressSeen.back(), 1.0);
-  EXPECT_TRUE(records().front().isCompleted);
+  EXPECT_EQ(notices(), (std::vector<std::pair<std::string, std::string>>{
+                           {"File Send Failed", "Could not read or send 'alone.bin'. Error: No phone is connected"}}));
+  EXPECT_TRUE(log.contains("[WebSocketServer] Failed to read/send file: No phone is connected"));
+  ASSERT_EQ(records().size(), 1u);
+  EXPECT_EQ(records().front().fileName, "alone.bin");
+  EXPECT_TRUE(records().front().failed);
+  EXPECT_FALSE(records().front().isCompleted);
 }
 
 struct Unreadable {
@@ -466,11 +470,13 @@ TEST_F(SendingFiles, FileThatShrinksWhileBeingSentEndsAsFailed) {
   EXPECT_EQ(phone->sentCount(), 3u) << "no last chunk is made up";
   const auto record = records().front();
   EXPECT_FALSE(record.isCompleted);
+  EXPECT_TRUE(record.failed);
   EXPECT_DOUBLE_EQ(record.progress, 2.0 / 3.0);
 }
 
 TEST_F(SendingFiles, WithoutAStoreTheNoticesAreStillPosted) {
   server->historyStore.reset();
+  const auto phone = connect();
   server->sendFile(makeFile("x.txt", "x"));
   ASSERT_TRUE(waitForNotices(1));
   EXPECT_EQ(notices().front().first, "File Sent");

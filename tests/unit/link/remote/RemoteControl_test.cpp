@@ -296,7 +296,7 @@ TEST(RemoteControlFailures, AFailedActionWritesTheScriptErrorLine) {
                                             boost::json::parse(R"({"command":"lock_mac"})").as_object());
   services.mainQueue.drain();
   EXPECT_EQ(log.lines(), (Lines{received + "lock_mac [Type: remote]",
-                                "[WebSocketServer] AppleScript Error: logind: Access denied"}));
+                                "[WebSocketServer] System action error: logind: Access denied"}));
 }
 
 TEST(RemoteControlFailures, MissingServicesAreSkippedQuietly) {

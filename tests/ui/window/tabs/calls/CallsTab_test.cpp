@@ -208,21 +208,70 @@ TEST_F(CallsTabInWindow, ALongNumberShrinksToStayWholeAndAVeryLongOneShowsItsEnd
   EXPECT_EQ(dialer().width(), 320);
 }
 
-TEST_F(CallsTabInWindow, InAWindowLowerThanThePadThePadScrollsToItsCallRow) {
+TEST_F(CallsTabInWindow, AtTheSmallestWindowEveryControlOfThePadIsInViewWithoutScrolling) {
   auto* scroller = qobject_cast<QScrollArea*>(dialer().parentWidget()->parentWidget());
   ASSERT_NE(scroller, nullptr);
-  delegate->settingsWindow()->resize(850, 550);
-  ASSERT_TRUE(processEventsUntil([&] { return delegate->settingsWindow()->height() == 550; }));
+  store->availableSIMs.set({{0, "Alpha"}, {1, "Beta"}});
+  view->setDialpadNumber("0170");
+  QMainWindow* window = delegate->settingsWindow();
+  window->resize(800, 500);
+  ASSERT_TRUE(processEventsUntil([&] { return window->height() == 500; }));
+  settleUntil();
   EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0);
-  delegate->settingsWindow()->resize(800, 500);
-  ASSERT_TRUE(processEventsUntil([&] { return delegate->settingsWindow()->height() == 500; }));
-  QCoreApplication::processEvents();
-  EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
-  scroller->ensureWidgetVisible(dialer().callButton(), 0, 0);
-  const QRect call(dialer().callButton()->mapTo(scroller->viewport(), QPoint(0, 0)), dialer().callButton()->size());
-  EXPECT_TRUE(scroller->viewport()->rect().contains(call));
-  QCoreApplication::processEvents();
-  saveScreenshot(*delegate->settingsWindow(), QStringLiteral("calls-tab-smallest-window.png"));
+  std::vector<QWidget*> controls{dialer().numberDisplay(), dialer().callButton(), dialer().deleteButton(),
+                                 dialer().simChoice()->segment(0), dialer().simChoice()->segment(1)};
+  for (int index = 0; index < 12; ++index) controls.push_back(dialer().key(index));
+  for (QWidget* control : controls) {
+    const QRect shown(control->mapTo(scroller->viewport(), QPoint(0, 0)), control->size());
+    EXPECT_TRUE(scroller->viewport()->rect().contains(shown))
+        << control->metaObject()->className() << " " << control->accessibleName().toStdString() << " at "
+        << shown.y() << "+" << shown.height() << " of " << scroller->viewport()->height();
+  }
+  // The gaps gave way, not the keys or the number's line.
+  EXPECT_EQ(key("5")->size(), QSize(70, 70));
+  EXPECT_EQ(dialer().numberDisplay()->height(), 60);
+  saveScreenshot(*window, QStringLiteral("calls-tab-800x500.png"));
+}
+
+TEST_F(CallsTabInWindow, ThePadIsATabStopOfItsOwnAndAnInvisibleDeleteButtonNeverTakesTheFocus) {
+  QMainWindow* window = delegate->settingsWindow();
+  auto reportsFocus = [](QWidget* widget) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+    return node != nullptr && node->state().focused;
+  };
+  auto type = [&](Qt::Key key, const QString& text = QString()) {
+    QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, text, Qt::NoModifier);
+    QCoreApplication::processEvents();
+  };
+  view->sidebar()->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(processEventsUntil([&] { return view->sidebar()->hasFocus(); }));
+  type(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), &dialer());
+  EXPECT_TRUE(reportsFocus(&dialer()));
+  EXPECT_EQ(dialer().accessibleName(), QStringLiteral("Dial pad"));
+  type(Qt::Key_5, QStringLiteral("5"));
+  EXPECT_EQ(view->dialpadNumber(), "5");
+
+  // With a number, Tab reaches the call and delete buttons; Space on Delete empties the pad, and the
+  // focus goes back to the pad instead of staying on a button nobody can see.
+  type(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), dialer().callButton());
+  type(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), dialer().deleteButton());
+  type(Qt::Key_Space, QStringLiteral(" "));
+  EXPECT_EQ(view->dialpadNumber(), "");
+  EXPECT_EQ(QApplication::focusWidget(), &dialer());
+  type(Qt::Key_7, QStringLiteral("7"));
+  EXPECT_EQ(view->dialpadNumber(), "7");
+  type(Qt::Key_Backspace);
+
+  // An empty pad: Tab passes the disabled call button and the invisible delete button by.
+  type(Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), dialer().deleteButton());
+  EXPECT_NE(QApplication::focusWidget(), dialer().callButton());
+  EXPECT_FALSE(dialer().isAncestorOf(QApplication::focusWidget()));
+  // No ring: the pad draws nothing for the focus.
+  EXPECT_EQ(dialer().focusPolicy(), Qt::StrongFocus);
 }
 
 TEST_F(CallsTabInWindow, TheSimSegmentsStandForTheReportedSlots) {

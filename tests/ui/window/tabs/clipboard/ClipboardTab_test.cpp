@@ -124,7 +124,7 @@ TEST_F(ClipboardTabTest, EmptyStateAndHeaderThenRowsThenClearHistory) {
   EXPECT_TRUE(tab->emptyState()->isVisible());
   EXPECT_FALSE(tab->list()->isVisible());
   EXPECT_FALSE(tab->header()->clearButton()->isVisible());
-  EXPECT_EQ(tab->header()->actionButton()->text(), QStringLiteral("Send Current Mac Clipboard"));
+  EXPECT_EQ(tab->header()->actionButton()->text(), QStringLiteral("Send Current Clipboard"));
   std::vector<QString> texts;
   for (auto* label : tab->findChildren<QLabel*>()) {
     if (label->isVisible() && !label->text().isEmpty()) texts.push_back(label->text());
@@ -143,8 +143,8 @@ TEST_F(ClipboardTabTest, EmptyStateAndHeaderThenRowsThenClearHistory) {
   EXPECT_EQ(label->textFormat(), Qt::PlainText);
   EXPECT_EQ(label->text(), QStringLiteral("<b>not bold</b> & <a href='x'>no link</a>"));
   EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-  EXPECT_EQ(editor(0)->copyButton()->toolTip(), QStringLiteral("Copy to Mac Clipboard"));
-  EXPECT_EQ(editor(0)->copyButton()->accessibleName(), QStringLiteral("Copy to Mac Clipboard"));
+  EXPECT_EQ(editor(0)->copyButton()->toolTip(), QStringLiteral("Copy to Clipboard"));
+  EXPECT_EQ(editor(0)->copyButton()->accessibleName(), QStringLiteral("Copy to Clipboard"));
 
   QTest::mouseClick(tab->header()->clearButton(), Qt::LeftButton);
   settle();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,11 @@ FileTransferRecord record(std::string name, bool outgoing, double progress, bool
   result.isCompleted = completed;
   if (outgoing || completed) result.url = "/tmp/" + result.fileName;
   return result;
+}
+
+FileTransferRecord failed(FileTransferRecord transfer) {
+  transfer.failed = true;
+  return transfer;
 }
 
 TEST(TransferProgress, PercentIsTruncatedAndNeverFailsWhileTheBarStaysInRange) {
@@ -119,7 +125,7 @@ TEST_F(FileDropTabTest, EmptyListShowsTheHeaderWithoutClearHistory) {
   std::vector<QString> texts;
   for (auto* label : labels) texts.push_back(label->text());
   EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("File Drop"),
-                                         QStringLiteral("Easily move files between your Mac and Android. Received files are saved to "
+                                         QStringLiteral("Easily move files between this computer and Android. Received files are saved to "
                                                         "your Downloads folder.")}));
 }
 
@@ -147,8 +153,8 @@ TEST_F(FileDropTabTest, IncomingFileRowRunsThroughItsStatesInPlace) {
 
   EXPECT_EQ(role(0, FileTransferListModel::finishedRole).toString(), QStringLiteral("Received \u2022 12 B \u2022 22:13"));
   ASSERT_TRUE(revealShown(0));
-  EXPECT_EQ(revealButton(0)->toolTip(), QStringLiteral("Show in Finder"));
-  EXPECT_EQ(revealButton(0)->accessibleName(), QStringLiteral("Show in Finder"));
+  EXPECT_EQ(revealButton(0)->toolTip(), QStringLiteral("Show in Folder"));
+  EXPECT_EQ(revealButton(0)->accessibleName(), QStringLiteral("Show in Folder"));
   QTest::mouseClick(revealButton(0), Qt::LeftButton);
   EXPECT_EQ(workspace.revealed, std::vector<std::filesystem::path>{downloads / "notes.txt"});
 }
@@ -165,6 +171,9 @@ TEST_F(FileDropTabTest, SendFilesOpensAFreeStandingDialogAndSendsEachChosenFileI
   EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);  // several files, never a folder
   // The window stays usable while the dialog is open.
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // It starts in the home folder, wherever the process was started.
+  ASSERT_NE(QDir::current().canonicalPath(), QDir::home().canonicalPath());
+  EXPECT_EQ(dialog->directory().canonicalPath(), QDir::home().canonicalPath());
 
   dialog->setDirectory(QString::fromStdString(folder.string()));
   dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("\"one.txt\" \"two.txt\""));
@@ -226,6 +235,8 @@ TEST_F(FileDropTabTest, RowsForEachStateOfARecordAndLongNamesWrap) {
       record("empty.txt", true, 1, true, 0),  // an empty file's record, as the link marks it once sent
       record("received <b>bold</b>.txt", false, 1, true, 999),
       record(longName, false, 1, true),
+      failed(record("no phone.txt", true, 0, false, 6)),
+      failed(record("cut off.mp4", false, 0.4, false)),
   };
   for (auto it = std::rbegin(records); it != std::rend(records); ++it) store->addFileTransfer(*it);
   ASSERT_TRUE(settle([&] { return rows() == static_cast<int>(std::size(records)); }));
@@ -237,12 +248,17 @@ TEST_F(FileDropTabTest, RowsForEachStateOfARecordAndLongNamesWrap) {
                                              "empty.txt, Sent \u2022 0 B \u2022 22:13",
                                              "received <b>bold</b>.txt, Received \u2022 999 B \u2022 22:13",
                                              longName + ", Received \u2022 1500000 B \u2022 22:13",
+                                             "no phone.txt, Failed \u2022 6 B \u2022 22:13",
+                                             "cut off.mp4, Failed \u2022 1500000 B \u2022 22:13",
                                          }));
   // Outgoing rows reveal their file from the start, incoming ones once complete.
   EXPECT_TRUE(revealShown(0));
   EXPECT_FALSE(revealShown(1));
   EXPECT_FALSE(revealShown(2));
   EXPECT_TRUE(revealShown(5));
+  EXPECT_FALSE(revealShown(8)) << "a failed incoming file has nothing to reveal";
+  // A failed row shows its outcome line where a running one has its bar: as tall as a finished row.
+  EXPECT_EQ(tab->list()->visualRect(model()->index(7, 0)).height(), tab->list()->visualRect(model()->index(3, 0)).height());
 
   // The long name takes more lines than a short one rather than being cut.
   const int shortHeight = tab->list()->visualRect(model()->index(3, 0)).height();

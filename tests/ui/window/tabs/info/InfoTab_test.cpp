@@ -59,7 +59,7 @@ TEST_F(InfoTabTest, ShowsItsFixedTextsAndTheMakersDetailsWithOnlyTheNumberSelect
   const QStringList texts = accessibleTexts(tab.get());
   for (const char* expected :
        {"Tessaro", "Version 1.0 (Build 1)", "Description",
-        "Professional notification bridging between Android and macOS. Secure, local, and real-time communication "
+        "Professional notification bridging between Android and Linux. Local and real-time communication "
         "over your WiFi network.",
         "Developer", "Name", "Sam Maker", "Visit Profile", "Support the Project", "Support via PayService",
         "+1 555 0100"}) {
@@ -68,6 +68,35 @@ TEST_F(InfoTabTest, ShowsItsFixedTextsAndTheMakersDetailsWithOnlyTheNumberSelect
   for (const auto* label : tab->findChildren<QLabel*>()) {
     const bool selectable = label->textInteractionFlags() & Qt::TextSelectableByMouse;
     EXPECT_EQ(selectable, label == tab->donationNumberLabel()) << label->text().toStdString();
+  }
+}
+
+TEST_F(InfoTabTest, LeavesOutTheMakersRowsThatTheBuildLeftEmpty) {
+  const QString name = sample.developerName, profile = sample.profileAddress, service = sample.paymentService,
+                number = sample.donationNumber;
+  const struct {
+    const char* what;
+    MakerInfo maker;
+    QStringList shown;
+    QStringList absent;
+  } cases[] = {
+      {"nothing named (the default build)", {}, {},
+       {"Developer", "Name", "Visit Profile", "Support the Project", "Support via ", "Heart"}},
+      {"a name only", {name, {}, {}, {}}, {"Developer", "Name", "Sam Maker"},
+       {"Visit Profile", "Support the Project", "Heart"}},
+      {"a profile only", {{}, profile, {}, {}}, {"Developer", "Visit Profile"}, {"Name", "Support the Project"}},
+      {"a service without a number", {{}, {}, service, {}}, {}, {"Support the Project", "Support via PayService"}},
+      {"a number without a service", {{}, {}, {}, number}, {}, {"Support the Project", "Support via ", "+1 555 0100"}},
+      {"service and number", {{}, {}, service, number}, {"Support the Project", "Support via PayService", "+1 555 0100"},
+       {"Developer"}},
+  };
+  for (const auto& c : cases) {
+    const auto tab = makeTab(c.maker);
+    const QStringList texts = accessibleTexts(tab.get());
+    for (const QString& text : c.shown) EXPECT_TRUE(texts.contains(text)) << c.what << ": " << text.toStdString();
+    for (const QString& text : c.absent) EXPECT_FALSE(texts.contains(text)) << c.what << ": " << text.toStdString();
+    EXPECT_EQ(tab->donationNumberLabel() != nullptr, !c.maker.donationNumber.isEmpty() && !c.maker.paymentService.isEmpty())
+        << c.what;
   }
 }
 
@@ -99,6 +128,8 @@ TEST_F(InfoTabTest, Screenshots) {
   QCoreApplication::processEvents();
   saveScreenshot(*tab, QStringLiteral("info-tab-connected.png"));
   saveScreenshot(*view, QStringLiteral("info-tab-as-built.png"));
+  const auto unnamed = makeTab(MakerInfo{});
+  saveScreenshot(*unnamed, QStringLiteral("info-tab-no-maker.png"));
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -50,8 +52,8 @@ inline std::ostream& operator<<(std::ostream& out, const Command& command) {
 
 inline const Command home{"nav_command", "home"};
 
-// The main window at the Remote tab, shown and active, with a test phone connected to the application's
-// own server.
+// The main window at the Remote tab, shown and active with the keyboard focus on the tab's page, with a
+// test phone connected to the application's own server.
 class RemoteTabWithPhone : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,9 +81,23 @@ class RemoteTabWithPhone : public ::testing::Test {
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     ensureActive();
+    focusOn(tab()->page());
     settleUntil(fakes.mainQueue, [] { return false; }, std::chrono::milliseconds(200));
     while (phone.receive(std::chrono::milliseconds(100))) {
     }
+  }
+
+  void focusOn(QWidget* widget) {
+    ensureActive();
+    widget->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(processEventsUntil([&] { return widget->hasFocus(); }));
+  }
+
+  // The widget with the keyboard focus as the accessibility tree reports it: the one that says it is
+  // focused.
+  static bool reportsFocus(QWidget* widget) {
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+    return node != nullptr && node->state().focused;
   }
 
   RemoteTab* tab() const { return qobject_cast<RemoteTab*>(view->tabWidget(SettingsView::remote)); }
@@ -103,7 +119,7 @@ class RemoteTabWithPhone : public ::testing::Test {
     return Command{std::string(json.at("action").as_string()), std::string(json.at("command").as_string())};
   }
 
-  void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     ensureActive();
     pressIn(view->windowHandle(), key, modifiers);
   }

@@ -1,6 +1,8 @@
 #include "RemoteTabFixture.h"
 #include "XTestKeyboard.h"
 
+#include <QKeySequence>
+
 namespace {
 
 TEST_F(RemoteTabWithPhone, EveryButtonSendsItsOwnCommandOnce) {
@@ -88,17 +90,8 @@ TEST_F(RemoteTabWithPhone, EveryKeySendsItsButtonsCommandOnceAndOthersSendNothin
       {"Volume Up key", Qt::Key_VolumeUp, Qt::NoModifier, std::nullopt},
       {"Volume Down key", Qt::Key_VolumeDown, Qt::NoModifier, std::nullopt},
   };
-  // The keys reach the tab from anywhere in the window, also from a list that has the focus, as the
-  // sidebar may.
-  QStringListModel rowsModel({QStringLiteral("Call"), QStringLiteral("SMS"), QStringLiteral("Remote")});
-  QListView list(view.get());
-  list.setModel(&rowsModel);
-  list.setCurrentIndex(rowsModel.index(1));
-  list.show();
-  ensureActive();
-  list.setFocus(Qt::OtherFocusReason);
-  ASSERT_TRUE(processEventsUntil([&] { return list.hasFocus(); }));
-  QWidget* const focused = QApplication::focusWidget();
+  QWidget* const page = tab()->page();
+  ASSERT_TRUE(page->hasFocus());
   for (const Row& row : rows) {
     press(row.key, row.modifiers);
     if (row.sent) {
@@ -110,8 +103,7 @@ TEST_F(RemoteTabWithPhone, EveryKeySendsItsButtonsCommandOnceAndOthersSendNothin
   EXPECT_FALSE(next(std::chrono::milliseconds(300))) << "one key sent two messages";
 
   // Tab and Shift+Tab were taken as commands, not as focus moves.
-  EXPECT_EQ(QApplication::focusWidget(), focused);
-  EXPECT_EQ(list.currentIndex().row(), 1);
+  EXPECT_TRUE(page->hasFocus());
 }
 
 TEST_F(RemoteTabWithPhone, KeysTypedOnTheXServerPressTheirButtons) {
@@ -162,30 +154,48 @@ TEST_F(RemoteTabWithPhone, KeysTypedOnTheXServerPressTheirButtons) {
   EXPECT_FALSE(next(std::chrono::milliseconds(300))) << "one key sent two messages";
 }
 
-TEST_F(RemoteTabWithPhone, AFocusedButtonAndItsKeyNeverBothFireNorDoesAHeldKeyRepeat) {
-  openWindow();
-  const Command center{"nav_command", "dpad_center"};
+TEST_F(RemoteTabWithPhone, SpaceOrReturnOnAFocusedButtonPressesThatButtonOnlyAndAHeldKeyNeverRepeats) {
+  openWindow(false);
   struct Row {
     const char* focused;
     Qt::Key key;
-    Command sent;
+    std::optional<Command> sent;
   };
+  const Command center{"nav_command", "dpad_center"};
   const Row rows[] = {
       {"Select / Enter (Space or Return)", Qt::Key_Space, center},
+      {"Select / Enter (Space or Return)", Qt::Key_Return, center},
       {"Enter", Qt::Key_Return, center},
-      {"Back", Qt::Key_Space, center},
-      {"Back", Qt::Key_Return, center},
-      {"Home", Qt::Key_Space, center},
+      {"Enter", Qt::Key_Space, center},
+      {"Back", Qt::Key_Space, Command{"nav_command", "back"}},
+      {"Back", Qt::Key_Return, Command{"nav_command", "back"}},
+      {"Home", Qt::Key_Space, home},
+      {"Tab →", Qt::Key_Return, Command{"nav_command", "tab_forward"}},
+      {"Previous", Qt::Key_Return, Command{"media_command", "prev"}},
+      {"Volume Up", Qt::Key_Space, Command{"media_command", "vol_up"}},
+      {"Play / Pause", Qt::Key_Enter, Command{"media_command", "play_pause"}},
+      {"Refresh Status", Qt::Key_Return, std::nullopt},
   };
+  auto* card = tab()->accessibilityWarningSection();
   for (const Row& row : rows) {
-    QAbstractButton* button = buttonNamed(QString::fromUtf8(row.focused));
+    QAbstractButton* button = row.focused == std::string("Refresh Status") ? card->refreshButton()
+                                                                             : buttonNamed(QString::fromUtf8(row.focused));
     ASSERT_NE(button, nullptr) << row.focused;
-    ensureActive();
-    button->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(button->hasFocus()) << row.focused;
-    press(row.key, Qt::NoModifier);
-    EXPECT_EQ(next(), row.sent) << row.focused;
+    focusOn(button);
+    press(row.key, row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    if (row.sent) {
+      EXPECT_EQ(next(), *row.sent) << row.focused;
+    } else {
+      expectNothingBeforeHome(row.focused);
+    }
   }
+  EXPECT_EQ(fakes.accessibility.prompts.load(), 0);
+  // Keys other than Space and Return still act for the phone from a focused button.
+  focusOn(buttonNamed(QStringLiteral("Back")));
+  press(Qt::Key_Left);
+  EXPECT_EQ(next(), (Command{"nav_command", "dpad_left"}));
+  press(Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(next(), home);
 
   // A held key: one press, then the keyboard's repeats, then the release.
   ensureActive();
@@ -198,6 +208,17 @@ TEST_F(RemoteTabWithPhone, AFocusedButtonAndItsKeyNeverBothFireNorDoesAHeldKeyRe
   QTest::simulateEvent(window, false, Qt::Key_Up, Qt::NoModifier, QString(), false);
   EXPECT_EQ(next(), (Command{"nav_command", "dpad_up"}));
   expectNothingBeforeHome("held Up");
+
+  // Return held on a focused button presses it once.
+  focusOn(buttonNamed(QStringLiteral("Back")));
+  QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false);
+  for (int repeat = 0; repeat < 5; ++repeat) {
+    QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QTest::simulateEvent(window, true, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+  }
+  QTest::simulateEvent(window, false, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), false);
+  EXPECT_EQ(next(), (Command{"nav_command", "back"}));
+  expectNothingBeforeHome("held Return on Back");
 }
 
 TEST_F(RemoteTabWithPhone, KeysDoNothingWhileAnotherTabIsShownOrAnotherWindowIsActive) {
@@ -216,8 +237,9 @@ TEST_F(RemoteTabWithPhone, KeysDoNothingWhileAnotherTabIsShownOrAnotherWindowIsA
     expectNothingBeforeHome(std::string("with the tab shown: ") + SettingsView::tabTitle(tabShown));
   }
 
-  // Back at the Remote tab, the keys work again.
+  // Back at the Remote tab with the focus in its page, the keys work again.
   view->setSelectedTab(SettingsView::remote);
+  focusOn(tab()->page());
   press(Qt::Key_Up, Qt::NoModifier);
   EXPECT_EQ(next(), (Command{"nav_command", "dpad_up"}));
 
@@ -247,9 +269,11 @@ TEST_F(RemoteTabWithPhone, EveryTextAndEveryButtonIsReachableOverTheAccessibilit
   QStringList expected;
   for (const RemoteButton& spec : RemoteButton::all()) expected << QString::fromUtf8(spec.accessibleName());
   for (const char* text :
-       {"Accessibility Access Required", "Open System Settings", "Refresh Status", "Control Android Device", "Media",
+       {"Accessibility Access Required", "Open Settings", "Refresh Status", "Control Android Device", "Media",
         "Volume", "Navigation", "D-Pad", "Core", "System", "Keyboard Shortcuts", "↑ ↓ ← →", "D-Pad directional",
-        "Tab / ⇧Tab", "Focus next / previous", "⌃Esc", "App menu / options"}) {
+        "Tab / Shift+Tab", "Focus next / previous", "Ctrl+Esc", "App menu / options", "Alt+Tab",
+        "Recents / App overview (often kept by the window manager)", "Alt+Space",
+        "Global search (often kept by the window manager)"}) {
     expected << QString::fromUtf8(text);
   }
   for (const QString& text : expected) EXPECT_TRUE(names.contains(text)) << text.toStdString();
@@ -263,8 +287,9 @@ TEST_F(RemoteTabWithPhone, TooltipsAndTitlesAreTheFixedTexts) {
   openWindow();
   const char* tooltips[] = {
       "", "", "", "", "", "", "", "Up (↑)", "Left (←)", "Select / Enter (Space or Return)", "Right (→)", "Down (↓)",
-      "Back (Esc or ⌘⌫)", "Enter / Tap (Return)", "Focus Next (Tab)", "Focus Prev (⇧Tab)", "Home Screen (⌘Return)",
-      "Recents (⌥Tab)", "Notifications (⌘N)", "Global Search (⌥Space)", "App Menu (⌃Esc)",
+      "Back (Esc or Ctrl+Backspace)", "Enter / Tap (Return)", "Focus Next (Tab)", "Focus Prev (Shift+Tab)",
+      "Home Screen (Ctrl+Return)", "Recents (Alt+Tab)", "Notifications (Ctrl+N)", "Global Search (Alt+Space)",
+      "App Menu (Ctrl+Esc)",
   };
   const char* titles[] = {"", "", "", "", "", "", "", "", "", "", "", "", "Back", "Enter", "Tab →", "← Tab",
                           "Home", "Recents", "Notifications", "Search", "App Menu"};
@@ -275,6 +300,17 @@ TEST_F(RemoteTabWithPhone, TooltipsAndTitlesAreTheFixedTexts) {
   }
   // The titled buttons are laid out at least 130 wide, and the Core and System columns line up.
   for (std::size_t index = 12; index < 21; ++index) EXPECT_GE(tab()->button(index)->width(), 130) << index;
+}
+
+// The System column's keys are named as Qt names the bound keys on Linux, so tooltip and binding agree.
+TEST_F(RemoteTabWithPhone, SystemKeysAreNamedAsQtWritesThem) {
+  openWindow();
+  for (std::size_t index = 16; index < 21; ++index) {
+    const RemoteButton& spec = RemoteButton::all()[index];
+    const QString keys = QKeySequence(spec.key).toString(QKeySequence::NativeText);
+    EXPECT_TRUE(tab()->button(index)->toolTip().contains(QStringLiteral("(") + keys + QStringLiteral(")")))
+        << tab()->button(index)->toolTip().toStdString() << " names no " << keys.toStdString();
+  }
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ TEST_F(SettingsTabTest, NotificationRowFollowsTheStatusReadWhenTheTabAppears) {
   view->setSelectedTab(SettingsView::info);
   view->setSelectedTab(SettingsView::settings);
   settle();
-  EXPECT_EQ(shown(), QStringLiteral("Blocked - Open System Settings"));
+  EXPECT_EQ(shown(), QStringLiteral("Blocked - Open Settings"));
   // Red, as dark as it must be to read on the button.
   const QPalette blocked = row.blockedButton()->palette();
   EXPECT_EQ(blocked.color(QPalette::ButtonText).hue(), SystemColors::red().hue());
@@ -357,7 +357,7 @@ TEST_F(SettingsTabTest, NotificationRowFollowsTheStatusReadWhenTheTabAppears) {
   row.blockedButton()->click();
   settle();
   EXPECT_EQ(workspace.notificationSettingsOpened, 1);
-  EXPECT_EQ(shown(), QStringLiteral("Blocked - Open System Settings")) << "read again after opening the settings";
+  EXPECT_EQ(shown(), QStringLiteral("Blocked - Open Settings")) << "read again after opening the settings";
 }
 
 TEST_F(SettingsTabTest, RemovedPhoneIsDisconnectedAndAskedAboutAgain) {
@@ -400,7 +400,7 @@ TEST_F(SettingsTabTest, EveryTextAndButtonReachesAScreenReader) {
   for (const char* expected :
        {"Server & Network", "Status", "Local IP", "192.168.1.5", "Copy IP address", "Port", "8765", "Notifications",
         "General", "Launch at login", "Phones", "127.0.0.1", "Remove 127.0.0.1",
-        "Tip: For a permanent connection, reserve this IP address for your Mac in your router's DHCP settings. "
+        "Tip: For a permanent connection, reserve this IP address for this computer in your router's DHCP settings. "
         "This prevents the address from changing and disconnecting your Android device."}) {
     EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
   }
