@@ -105,11 +105,11 @@ void WebSocketServer::start() {
             break;
           case transport::ListenerState::failed:
             server->reportStatus("failed \u2013 " + description);
-            server->recordListenerFailure(description);
             // Not tied to this listener: it runs start() whatever has happened in between.
             platform::services().mainQueue->asyncAfter(restartDelay, [weak] {
               if (const auto again = weak.lock()) again->start();
             });
+            server->recordListenerFailure(description);
             break;
           case transport::ListenerState::cancelled:
             server->reportStatus("stopped");
