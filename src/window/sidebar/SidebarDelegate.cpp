@@ -3,6 +3,7 @@
 #include "window/sidebar/SidebarModel.h"
 #include "window/widgets/Symbol.h"
 
+#include <QPainter>
 #include <QWidget>
 
 void SidebarDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
@@ -23,4 +24,18 @@ QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
   QSize size = QStyledItemDelegate::sizeHint(option, index);
   size.setHeight(std::max(size.height(), 30));
   return size;
+}
+
+void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyledItemDelegate::paint(painter, option, index);
+  if (!(option.state & QStyle::State_HasFocus)) return;
+  // The style's dotted focus frame is lost on the selection's colour: a ring in the selected text's
+  // colour stands out on it.
+  const bool selected = option.state & QStyle::State_Selected;
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(QPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), 2));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRoundedRect(QRectF(option.rect).adjusted(2, 2, -2, -2), 4, 4);
+  painter->restore();
 }

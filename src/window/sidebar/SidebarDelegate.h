@@ -3,7 +3,8 @@
 #include <QStyledItemDelegate>
 
 // Draws a sidebar row as its symbol beside its title, or as the symbol alone while the window is too
-// narrow for labels. The row's text stays in the model either way, for screen readers.
+// narrow for labels. The row's text stays in the model either way, for screen readers. While the list
+// has the keyboard focus its current row carries a ring, so that the focus shows on a selected row too.
 class SidebarDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -16,6 +17,7 @@ class SidebarDelegate : public QStyledItemDelegate {
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:
   bool showLabels_ = true;

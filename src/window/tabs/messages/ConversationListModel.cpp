@@ -2,6 +2,25 @@
 
 #include "window/SettingsView.h"
 
+namespace {
+
+// A one-line preview never shows more than this many characters, whatever the pane's width.
+constexpr qsizetype previewLength = 256;
+
+// The start of a body with its runs of white space made single spaces, long enough to fill the row:
+// a body of megabytes is never converted or measured whole to show one line of it.
+QString preview(const std::string& body) {
+  for (std::size_t bytes = 4 * previewLength;; bytes *= 4) {
+    if (bytes >= body.size()) return QString::fromStdString(body).simplified();
+    std::size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;  // a whole character
+    QString start = QString::fromUtf8(body.data(), static_cast<qsizetype>(cut)).simplified();
+    if (start.size() >= previewLength) return start.left(previewLength);
+  }
+}
+
+}  // namespace
+
 ConversationListModel::ConversationListModel(SettingsView& view, QObject* parent)
     : QAbstractListModel(parent), view_(view) {
   connect(&view_, &SettingsView::phoneSmsLogChanged, this, &ConversationListModel::reset);
@@ -46,7 +65,7 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
     case KindRole: return RowKind::conversation;
     case NameRole: return QString::fromStdString(view_.contactName(conversation.displayAddress, conversation.contactName));
     case DateRole: return last ? QString::fromStdString(SettingsView::formatRelativeDate(last->date)) : QString();
-    case PreviewRole: return last ? QString::fromStdString(last->body) : QString();
+    case PreviewRole: return last ? preview(last->body) : QString();
     case InitialsRole: return QString::fromStdString(view_.avatarInitials(conversation.displayAddress));
     case AddressRole: return QString::fromStdString(conversation.displayAddress);
     case HighlightedRole: return view_.activeRecipient() == conversation.displayAddress;

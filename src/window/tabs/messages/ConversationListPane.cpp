@@ -10,7 +10,11 @@
 #include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
+#include <algorithm>
+
 #include <QFrame>
+#include <QKeyEvent>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +40,6 @@ QToolButton* symbolButton(const QString& symbol, const QString& name, int size, 
 
 ConversationListPane::ConversationListPane(SettingsView& view, QWidget* parent)
     : QWidget(parent), view_(view), model_(new ConversationListModel(view, this)) {
-  setFixedWidth(260);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -67,8 +70,12 @@ ConversationListPane::ConversationListPane(SettingsView& view, QWidget* parent)
   content_->addWidget(list_);
   content_->addWidget(empty_);
   layout->addWidget(content_, 1);
+  // 260 wide, or as wide as the To field needs to show its whole placeholder in a larger font.
+  const int placeholder = toField_->fontMetrics().horizontalAdvance(toField_->placeholderText());
+  setFixedWidth(std::max(260, placeholder + toFieldChrome()));
 
   connect(list_, &QListView::clicked, model_, &ConversationListModel::activate);
+  list_->installEventFilter(this);
   connect(&view_, &SettingsView::contactQueryChanged, this, &ConversationListPane::update);
   connect(&view_, &SettingsView::phoneSmsLogChanged, this, &ConversationListPane::update);
   update();
@@ -89,6 +96,13 @@ QWidget* ConversationListPane::buildHeader() {
   row->addWidget(refresh_);
   connect(refresh_, &QToolButton::clicked, this, [this] { view_.server().requestSmsHistory(); });
   return header;
+}
+
+int ConversationListPane::toFieldChrome() const {
+  // Outer and inner margins, the symbols and spacings beside the field, and the field's own margins.
+  const int spacing = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+  const int symbols = 14 + 14 + 2 * (spacing >= 0 ? spacing : 6);
+  return 2 * 12 + 2 * 6 + symbols + 4 * 2 + 8;
 }
 
 QWidget* ConversationListPane::buildToField() {
@@ -119,6 +133,18 @@ QWidget* ConversationListPane::buildToField() {
   connect(toField_, &QLineEdit::textEdited, this, [this](const QString& text) { view_.setContactQuery(text.toStdString()); });
   connect(clear_, &QToolButton::clicked, this, [this] { view_.setContactQuery({}); });
   return outer;
+}
+
+bool ConversationListPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::KeyPress) {
+    const auto key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+      // The keyboard's click on the current row.
+      model_->activate(list_->currentIndex());
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 bool ConversationListPane::showsEmptyState() const { return content_->currentWidget() == empty_; }

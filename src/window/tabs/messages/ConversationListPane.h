@@ -11,7 +11,8 @@ class SettingsView;
 class SymbolPlaceholder;
 
 // The Messages tab's left pane: the title with the refresh button, the To field that searches or
-// takes a number, and the conversation list or its "No Messages" state. Main thread.
+// takes a number, and the conversation list or its "No Messages" state. Return, Enter and Space
+// open the list's current row as a click does. Main thread.
 class ConversationListPane : public QWidget {
   Q_OBJECT
 
@@ -25,8 +26,12 @@ class ConversationListPane : public QWidget {
   QToolButton* refreshButton() const { return refresh_; }
   bool showsEmptyState() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* buildHeader();
+  int toFieldChrome() const;
   QWidget* buildToField();
   void update();
 

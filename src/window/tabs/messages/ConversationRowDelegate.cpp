@@ -25,10 +25,13 @@ QFont sized(int pixels, QFont::Weight weight = QFont::Normal) {
 }  // namespace
 
 QSize ConversationRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  // From the fonts' heights, so that a larger font never clips a line.
   if (index.data(ConversationListModel::KindRole).toInt() == ConversationListModel::newMessage) {
-    return {option.rect.width(), 44};
+    const int text = QFontMetrics(textStyleFont(TextStyle::caption)).height() + QFontMetrics(sized(13, QFont::Medium)).height();
+    return {option.rect.width(), std::max(22, text) + 8 + 6};
   }
-  return {option.rect.width(), avatarSize + 8 + 6};
+  const int text = QFontMetrics(sized(13, QFont::DemiBold)).height() + 3 + QFontMetrics(sized(11)).height();
+  return {option.rect.width(), std::max(avatarSize, text) + 8 + 6};
 }
 
 void ConversationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -39,6 +42,12 @@ void ConversationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     paintNewMessage(painter, option, index);
   } else {
     paintConversation(painter, option, index);
+  }
+  if (option.state & QStyle::State_HasFocus) {
+    // The row Return opens, while the list has the keyboard.
+    painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(5, 2, -5, -2), 6, 6);
   }
   painter->restore();
 }
@@ -119,7 +128,7 @@ void ConversationRowDelegate::paintConversation(QPainter* painter, const QStyleO
                                            Qt::ElideRight, nameWidth));
   painter->setFont(previewFont);
   painter->setPen(secondary);
-  const QString preview = index.data(ConversationListModel::PreviewRole).toString().simplified();
+  const QString preview = index.data(ConversationListModel::PreviewRole).toString();
   painter->drawText(QRect(textLeft, top + nameMetrics.height() + 3, textWidth, previewMetrics.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, previewMetrics.elidedText(preview, Qt::ElideRight, textWidth));
 }

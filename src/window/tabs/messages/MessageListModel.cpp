@@ -33,6 +33,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
     case TimeRole: return QString::fromStdString(SettingsView::formatDate(message.date));
     case SentRole: return message.type == 2;
     case DateRole: return message.date;
+    case BodyLengthRole: return static_cast<qlonglong>(message.body.size());
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return (message.type == 2 ? QStringLiteral("Sent, ") : QStringLiteral("Received, ")) +

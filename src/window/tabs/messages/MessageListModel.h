@@ -10,7 +10,8 @@ class MessageListModel : public QAbstractListModel {
   Q_OBJECT
 
  public:
-  enum Role { BodyRole = Qt::UserRole + 1, TimeRole, SentRole, DateRole };
+  // BodyLengthRole: the body's length in bytes, read without converting the text.
+  enum Role { BodyRole = Qt::UserRole + 1, TimeRole, SentRole, DateRole, BodyLengthRole };
 
   explicit MessageListModel(SettingsView& view, QObject* parent = nullptr);
 

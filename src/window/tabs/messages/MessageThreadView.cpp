@@ -4,6 +4,7 @@
 #include "window/SettingsView.h"
 #include "window/tabs/messages/MessageBubbleDelegate.h"
 #include "window/tabs/messages/MessageListModel.h"
+#include "window/tabs/messages/MessageListView.h"
 #include "window/widgets/Symbol.h"
 #include "window/widgets/SystemColors.h"
 #include "window/widgets/TextLabels.h"
@@ -57,11 +58,12 @@ MessageThreadView::MessageThreadView(SettingsView& view, QWidget* parent)
   auto* listArea = new QWidget(this);
   auto* stack = new QStackedLayout(listArea);
   stack->setStackingMode(QStackedLayout::StackAll);
-  list_ = new QListView(listArea);
+  auto* list = new MessageListView(listArea);
+  list_ = list;
   list_->setObjectName(QStringLiteral("messageList"));
   list_->setAccessibleName(QStringLiteral("Messages"));
   list_->setModel(model_);
-  list_->setItemDelegate(new MessageBubbleDelegate(list_));
+  list->setBubbleDelegate(new MessageBubbleDelegate(list_));
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -105,6 +107,10 @@ MessageThreadView::MessageThreadView(SettingsView& view, QWidget* parent)
     }
   });
 
+  // Rows measured on the way may have moved the end: a scroll to the newest ends there.
+  connect(scroll_, &QAbstractAnimation::finished, this, [this, bar] {
+    if (pinnedToNewest_) setPosition(bar->maximum());
+  });
   connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
           [this] { keptPosition_ = list_->verticalScrollBar()->value(); });
   connect(model_, &MessageListModel::messagesReplaced, this, &MessageThreadView::messagesReplaced);
@@ -131,6 +137,10 @@ QWidget* MessageThreadView::buildHeader() {
   name_->setObjectName(QStringLiteral("threadName"));
   name_->setTextFormat(Qt::PlainText);
   name_->setFont(textStyleFont(TextStyle::headline));
+  // A long name gives way to the SIM picker, elided rather than cut.
+  name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  name_->setMinimumWidth(0);
+  name_->installEventFilter(this);
   address_ = new QLabel(header);
   address_->setObjectName(QStringLiteral("threadAddress"));
   address_->setTextFormat(Qt::PlainText);
@@ -138,15 +148,14 @@ QWidget* MessageThreadView::buildHeader() {
   setSecondary(address_);
   names->addWidget(name_);
   names->addWidget(address_);
-  row->addLayout(names);
-  row->addStretch(1);
+  row->addLayout(names, 1);
   noSim_ = new QLabel(QStringLiteral("No SIM connected"), header);
   noSim_->setTextFormat(Qt::PlainText);
   noSim_->setFont(textStyleFont(TextStyle::caption2));
   setTextColour(noSim_, SystemColors::text(SystemColors::red(), SystemColors::windowBackground(palette())));
   simPicker_ = new QComboBox(header);
   simPicker_->setObjectName(QStringLiteral("simPicker"));
-  simPicker_->setAccessibleName(QStringLiteral("SIM:"));
+  simPicker_->setAccessibleName(QStringLiteral("SIM"));
   simPicker_->setFixedWidth(120);
   row->addWidget(noSim_);
   row->addWidget(simPicker_);
@@ -201,9 +210,21 @@ void MessageThreadView::updateHeader() {
     }
   }
   const std::string name = view_.contactName(recipient, provided);
-  name_->setText(QString::fromStdString(name));
+  fullName_ = QString::fromStdString(name);
+  name_->setAccessibleName(fullName_);
+  elideName();
   address_->setText(QString::fromStdString(recipient));
   address_->setVisible(name != recipient);
+}
+
+void MessageThreadView::elideName() {
+  const int width = name_->contentsRect().width();
+  name_->setText(width > 0 ? name_->fontMetrics().elidedText(fullName_, Qt::ElideRight, width) : fullName_);
+}
+
+bool MessageThreadView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == name_ && event->type() == QEvent::Resize) elideName();
+  return QWidget::eventFilter(watched, event);
 }
 
 void MessageThreadView::updateSims(const std::vector<SimInfo>& sims) {
@@ -243,9 +264,12 @@ void MessageThreadView::messagesReplaced(int previousCount, int count) {
     if (isVisible()) scrollToNewest(true);
     return;
   }
-  // The same count: redrawn where the user left it.
+  // The same count: redrawn where the user left it, or still on its way to the newest.
   list_->doItemsLayout();
-  setPosition(keptPosition_);
+  if (scroll_->state() == QAbstractAnimation::Running) return;
+  positioning_ = true;
+  static_cast<MessageListView*>(list_)->setValueMeasured(keptPosition_);
+  positioning_ = false;
   pinnedToNewest_ = keptPosition_ == list_->verticalScrollBar()->maximum();
 }
 

@@ -26,6 +26,8 @@ class MessageThreadView : public QWidget {
 
   QListView* messageList() const { return list_; }
   QLabel* nameLabel() const { return name_; }
+  // The display name as a whole; the label shows it elided to its width.
+  const QString& fullName() const { return fullName_; }
   QLabel* addressLabel() const { return address_; }
   QLabel* noSimLabel() const { return noSim_; }
   QComboBox* simPicker() const { return simPicker_; }
@@ -34,6 +36,7 @@ class MessageThreadView : public QWidget {
   QLabel* emptyThreadLabel() const { return empty_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -41,6 +44,7 @@ class MessageThreadView : public QWidget {
   QWidget* buildHeader();
   QWidget* buildCompose();
   void updateHeader();
+  void elideName();
   void updateSims(const std::vector<SimInfo>& sims);
   void updateSimSelection();
   void updateCompose();
@@ -51,6 +55,7 @@ class MessageThreadView : public QWidget {
   SettingsView& view_;
   MessageListModel* model_;
   QLabel* name_ = nullptr;
+  QString fullName_;
   QLabel* address_ = nullptr;
   QLabel* noSim_ = nullptr;
   QComboBox* simPicker_ = nullptr;

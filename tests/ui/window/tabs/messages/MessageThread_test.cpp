@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QToolButton>
 
@@ -156,7 +157,9 @@ TEST_F(MessageThreadTest, ScrollRules) {
   scrollBar()->setValue(100);
   view->setActiveRecipient("777");
   QCoreApplication::processEvents();
-  EXPECT_EQ(scrollBar()->value(), 100);
+  // Rows measured above the view as they come near may move the position by a few pixels, so that
+  // the rows in view stay in place: never a scroll.
+  EXPECT_NEAR(scrollBar()->value(), 100, 12);
   view->setActiveRecipient("888");
   EXPECT_TRUE(processEventsUntil([&] { return atBottom(); }));
 }
@@ -167,12 +170,12 @@ TEST_F(MessageThreadTest, ABubbleOpensSelectableTextWhenClicked) {
   view->setActiveRecipient("5551234567");
   ASSERT_TRUE(processEventsUntil([&] { return tab->thread()->isVisible(); }));
   clickRow(messageList(), 0);
-  auto* label = messageList()->findChild<QLabel*>(QStringLiteral("selectableBubbleText"));
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text(), QStringLiteral("Copy <i>this</i> code: 4711"));
-  EXPECT_EQ(label->textFormat(), Qt::PlainText);
-  EXPECT_TRUE(label->textInteractionFlags() & Qt::TextSelectableByMouse);
-  EXPECT_TRUE(messageList()->visualRect(messageList()->model()->index(0, 0)).contains(label->geometry()));
+  auto* text = messageList()->findChild<QPlainTextEdit*>(QStringLiteral("selectableBubbleText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->toPlainText(), QStringLiteral("Copy <i>this</i> code: 4711"));
+  EXPECT_TRUE(text->isReadOnly());
+  EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+  EXPECT_TRUE(messageList()->visualRect(messageList()->model()->index(0, 0)).contains(text->geometry()));
 }
 
 }  // namespace
