@@ -7,12 +7,32 @@
 
 namespace {
 
+std::size_t textBytes(const NotifPayload& payload) {
+  return payload.app.size() + payload.title.size() + payload.body.size() + (payload.key ? payload.key->size() : 0);
+}
+std::size_t textBytes(const ClipboardRecord& record) { return record.text().size(); }
+// File names are short: the count alone bounds that list.
+std::size_t textBytes(const FileTransferRecord&) { return 0; }
+
+// How many of the newest records stay: at most `cap`, and no more than fit in `maxTextBytes` together.
+// The newest always stays, whatever its size.
+template <class Record>
+std::size_t keptCount(const std::vector<Record>& records, std::size_t cap, std::size_t maxTextBytes) {
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < records.size() && i < cap; ++i) {
+    total += textBytes(records[i]);
+    if (i > 0 && total > maxTextBytes) return i;
+  }
+  return std::min(records.size(), cap);
+}
+
 // Insert at the front (one write), then drop the oldest when over the cap (a second write).
 template <class Record>
-void addCapped(Published<std::vector<Record>>& list, const Record& record, std::size_t cap) {
+void addCapped(Published<std::vector<Record>>& list, const Record& record, std::size_t cap, std::size_t maxTextBytes) {
   list.modify([&](std::vector<Record>& records) { records.insert(records.begin(), record); });
-  if (list.get().size() > cap) {
-    list.modify([cap](std::vector<Record>& records) { records.erase(records.begin() + static_cast<std::ptrdiff_t>(cap), records.end()); });
+  const std::size_t kept = keptCount(list.get(), cap, maxTextBytes);
+  if (kept < list.get().size()) {
+    list.modify([kept](std::vector<Record>& records) { records.erase(records.begin() + static_cast<std::ptrdiff_t>(kept), records.end()); });
   }
 }
 
@@ -31,14 +51,15 @@ HistoryStore::HistoryStore()
       listenerFailure(objectWillChange, std::nullopt),
       incomingCallInfo(objectWillChange, std::nullopt) {}
 
-void HistoryStore::add(const NotifPayload& payload) { addCapped(items, payload, maxCount); }
+void HistoryStore::add(const NotifPayload& payload) { addCapped(items, payload, maxCount, maxTextBytes); }
 
 void HistoryStore::addFileTransfer(const FileTransferRecord& record) {
-  addCapped(fileTransfers, record, maxCount);
+  addCapped(fileTransfers, record, maxCount, maxTextBytes);
 }
 
 void HistoryStore::addClipboard(std::string text) {
-  addCapped(clipboardHistory, ClipboardRecord(std::move(text), platform::services().clock->now()), maxCount);
+  addCapped(clipboardHistory, ClipboardRecord(std::move(text), platform::services().clock->now()), maxCount,
+            maxTextBytes);
 }
 
 void HistoryStore::updateFileTransfer(const Uuid& id, double progress, bool isCompleted,

@@ -51,6 +51,10 @@ class HistoryStore {
   void clearClipboard();
   void clearFileTransfers();
 
+  // The most text (UTF-8 bytes) the notification and clipboard lists each hold; past it the oldest records go first.
+  // A phone could otherwise pin a hundred messages of the transport's largest size in each list.
+  static constexpr std::size_t maxTextBytes = 64 * 1024 * 1024;
+
  private:
   static constexpr std::size_t maxCount = 100;
 };

@@ -9,11 +9,11 @@
 #include "link/WebSocketServer.h"
 #include "window/conversation/AddressKey.h"
 #include "window/conversation/ConversationGrouping.h"
+#include "window/tabs/RowListAccessible.h"
 #include "window/widgets/SystemColors.h"
 
 #include <QApplication>
 #include <QEvent>
-
 #include <QPointer>
 
 #include <algorithm>
@@ -50,6 +50,7 @@ const std::array<std::pair<const char*, const char*>, 12> SettingsView::dialButt
 }};
 
 SettingsView::SettingsView() {
+  installRowListAccessibility();
   launchAtLogin_ = LaunchAtLoginManager::isEnabled();
   if (auto* accessibility = platform::services().accessibility) isAccessibilityEnabled_ = accessibility->isTrusted();
 

@@ -9,19 +9,58 @@
 #include "state/Uuid.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
 namespace {
 
+using Date = std::chrono::system_clock::time_point;
+
 struct RecentPost {
-  std::chrono::system_clock::time_point date;
+  Date date;
   std::string identifier;
+  std::multimap<Date, const std::string*>::iterator byDate;
 };
 
-// Keyed by the trimmed body alone: app and title play no part in spotting a repeat.
-std::unordered_map<std::string, RecentPost>& recentBodies() {
-  static std::unordered_map<std::string, RecentPost> table;
+// Keyed by the trimmed body alone: app and title play no part in spotting a repeat. The posts are also
+// ordered by date, so that dropping those past the retention looks at those alone: a flood of a
+// thousand bodies a second would otherwise sweep tens of thousands of entries for each one.
+class RecentBodies {
+ public:
+  const RecentPost* find(const std::string& body) const {
+    const auto found = posts_.find(body);
+    return found != posts_.end() ? &found->second : nullptr;
+  }
+
+  void record(const std::string& body, Date date, std::string identifier) {
+    auto [entry, added] = posts_.try_emplace(body);
+    if (!added) byDate_.erase(entry->second.byDate);
+    entry->second.date = date;
+    entry->second.identifier = std::move(identifier);
+    entry->second.byDate = byDate_.emplace(date, &entry->first);
+  }
+
+  // Drops every post at least `age` older than `now`.
+  void dropOlderThan(Date now, std::chrono::duration<double> age) {
+    while (!byDate_.empty() && now - byDate_.begin()->first >= age) {
+      posts_.erase(posts_.find(*byDate_.begin()->second));
+      byDate_.erase(byDate_.begin());
+    }
+  }
+
+  void clear() {
+    byDate_.clear();
+    posts_.clear();
+  }
+
+ private:
+  std::unordered_map<std::string, RecentPost> posts_;
+  std::multimap<Date, const std::string*> byDate_;
+};
+
+RecentBodies& recentBodies() {
+  static RecentBodies table;
   return table;
 }
 
@@ -33,14 +72,14 @@ void NotificationManager::post(const NotifPayload& payload) {
   auto& services = platform::services();
   const std::string trimmed = unicode::trimSpacesAndTabs(payload.body);
   const auto now = services.clock->now();
-  auto& table = recentBodies();
+  auto& recent = recentBodies();
 
-  if (const auto found = table.find(trimmed); found != table.end()) {
+  if (const RecentPost* found = recent.find(trimmed)) {
     // A clock set backwards puts the old post in the future: that still counts as recent.
-    if (now - found->second.date < dedupWindow) {
+    if (now - found->date < dedupWindow) {
       // The phone often forwards one message twice, once titled with the sender's number: keep the first.
       if (looksLikePhoneNumber(payload.title)) return;
-      const std::vector<std::string> earlier{found->second.identifier};
+      const std::vector<std::string> earlier{found->identifier};
       services.notifications->removeDelivered(earlier);
       services.notifications->removePending(earlier);
     }
@@ -64,8 +103,8 @@ void NotificationManager::post(const NotifPayload& payload) {
     if (error) platform::log("[Notifications] Post error: " + *error);
   });
 
-  table[trimmed] = RecentPost{now, identifier};
-  std::erase_if(table, [now](const auto& entry) { return now - entry.second.date >= retention; });
+  recent.record(trimmed, now, identifier);
+  recent.dropOlderThan(now, retention);
 }
 
 void NotificationManager::postSimple(const std::string& title, const std::string& body) {

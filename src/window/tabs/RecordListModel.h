@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -15,11 +17,18 @@
 // the changed rows, so a running transfer never resets the list, its scroll position or its selection.
 // Any other reordering is a reset. A rapid series of changes to a row (a transfer's progress) reaches
 // the views at most once a frame, while the row's data is current at once; any other change first tells
-// the views what is still waiting, so they learn of every change in order. Main thread.
+// the views what is still waiting, so they learn of every change in order.
+//
+// A list that the phone can flood (a notification or clipboard text each millisecond) shows its changes
+// through showSoon: whatever arrives within a frame reaches the views as one batch of edits, so a flood
+// costs the views one insert and one removal a frame however many records it brings. Main thread.
 template <class Row>
 class RecordListModel : public QAbstractListModel {
  public:
-  using QAbstractListModel::QAbstractListModel;
+  explicit RecordListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {
+    batch_.setSingleShot(true);
+    QObject::connect(&batch_, &QTimer::timeout, this, [this] { showWaitingRows(); });
+  }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -31,6 +40,24 @@ class RecordListModel : public QAbstractListModel {
   virtual bool differs(const Row& before, const Row& after) const = 0;
   // Whether a change of a row is one of a rapid series, which the views may learn of a frame later.
   virtual bool frequent(const Row&, const Row&) const { return false; }
+
+  // The rows that `build` gives, shown at the end of this frame: at once when the views heard nothing
+  // during the last frame, else when it is over. A later call before then replaces `build`, which runs
+  // once, on the state of that moment.
+  void showSoon(std::function<std::vector<Row>()> build) {
+    waitingBuild_ = std::move(build);
+    if (batch_.isActive()) return;
+    const qint64 since = lastShown_.isValid() ? lastShown_.elapsed() : frameMilliseconds;
+    batch_.start(static_cast<int>(std::max<qint64>(0, frameMilliseconds - since)));
+  }
+
+  // The same at once, the rows waiting for the frame included.
+  void showNow(std::function<std::vector<Row>()> build) {
+    waitingBuild_ = std::move(build);
+    showWaitingRows();
+  }
+
+  bool rowsWaiting() const { return static_cast<bool>(waitingBuild_); }
 
   void replaceRows(std::vector<Row> next) {
     if (rows_.empty() && next.empty()) return;
@@ -52,11 +79,20 @@ class RecordListModel : public QAbstractListModel {
   }
 
  private:
+  void showWaitingRows() {
+    batch_.stop();
+    if (!waitingBuild_) return;
+    const auto build = std::move(waitingBuild_);
+    waitingBuild_ = nullptr;
+    lastShown_.start();
+    replaceRows(build());
+  }
+
   // New rows before the old first one, the old ones in their order, perhaps fewer at the end.
   bool applyAsEdits(std::vector<Row>& next) {
     if (rows_.empty() || next.empty()) return false;
+    // None of the old rows left (a flood brought a whole list within a frame): all of them go.
     const auto first = std::find_if(next.begin(), next.end(), [&](const Row& row) { return row.id == rows_.front().id; });
-    if (first == next.end()) return false;
     const auto added = static_cast<std::size_t>(first - next.begin());
     const std::size_t kept = next.size() - added;
     if (kept > rows_.size()) return false;
@@ -117,4 +153,7 @@ class RecordListModel : public QAbstractListModel {
   std::vector<Row> rows_;
   std::vector<Id> waiting_;
   bool frameScheduled_ = false;
+  QTimer batch_;
+  QElapsedTimer lastShown_;
+  std::function<std::vector<Row>()> waitingBuild_;
 };

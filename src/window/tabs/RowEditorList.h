@@ -2,9 +2,9 @@
 
 #include <QListView>
 
-// A list whose rows carry open row editors (see keepRowEditorsOpen). Its own type lets the
-// accessibility factory give it an interface that shows the editors inside the rows, ahead of Qt's
-// list interface, which is chosen by class name. Main thread.
+// A list whose rows carry open row editors (see keepRowEditorsOpen). A screen reader sees each row as an
+// item holding its editor's controls (RowListAccessible), which this list makes sure of even outside the
+// main window. Main thread.
 class RowEditorList final : public QListView {
   Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QWidget>
 
@@ -9,12 +10,18 @@ RowItemAccessible::RowItemAccessible(QListView* list, int row) : list_(list), ro
 
 QModelIndex RowItemAccessible::index() const {
   if (!list_ || list_->model() == nullptr) return {};
-  return list_->model()->index(row_, 0);
+  return list_->model()->index(row_, list_->modelColumn(), list_->rootIndex());
 }
 
 QWidget* RowItemAccessible::editor() const {
   const QModelIndex at = index();
   return at.isValid() ? list_->indexWidget(at) : nullptr;
+}
+
+bool RowItemAccessible::showing(const QModelIndex& at) const {
+  // A list on a hidden tab keeps its geometry, and a sidebar pushed shut is shown at no width: only
+  // what of the viewport can be painted tells what anybody sees.
+  return list_->isVisible() && list_->viewport()->visibleRegion().intersects(list_->visualRect(at));
 }
 
 bool RowItemAccessible::isValid() const { return index().isValid(); }
@@ -51,15 +58,20 @@ QAccessibleInterface* RowItemAccessible::childAt(int x, int y) const {
 }
 
 QString RowItemAccessible::text(QAccessible::Text t) const {
-  if (t != QAccessible::Name) return {};
   const QModelIndex at = index();
-  const QString spoken = at.data(Qt::AccessibleTextRole).toString();
-  return spoken.isEmpty() ? at.data(Qt::DisplayRole).toString() : spoken;
+  switch (t) {
+    case QAccessible::Name: {
+      const QString spoken = at.data(Qt::AccessibleTextRole).toString();
+      return spoken.isEmpty() ? at.data(Qt::DisplayRole).toString() : spoken;
+    }
+    case QAccessible::Description: return at.data(Qt::AccessibleDescriptionRole).toString();
+    default: return {};
+  }
 }
 
 QRect RowItemAccessible::rect() const {
   const QModelIndex at = index();
-  if (!at.isValid()) return {};
+  if (!at.isValid() || !showing(at)) return {};
   const QRect visual = list_->visualRect(at);
   return QRect(list_->viewport()->mapToGlobal(visual.topLeft()), visual.size());
 }
@@ -71,8 +83,10 @@ QAccessible::State RowItemAccessible::state() const {
     state.invalid = true;
     return state;
   }
+  state.invisible = state.offscreen = !showing(at);
+  state.focusable = true;
+  state.focused = list_->hasFocus() && list_->currentIndex() == at;
   state.selectable = list_->selectionMode() != QAbstractItemView::NoSelection;
   state.selected = list_->selectionModel() != nullptr && list_->selectionModel()->isSelected(at);
-  state.offscreen = !list_->viewport()->rect().intersects(list_->visualRect(at));
   return state;
 }

@@ -8,8 +8,10 @@ class QListView;
 class QModelIndex;
 class QWidget;
 
-// One row of a list with row editors, for a screen reader: a list item named by the row's text, whose
-// only child is the row editor widget (and through it the editor's controls). Main thread.
+// One row of a list view, for a screen reader: a list item named by the row's text, whose only child is
+// the row's editor widget when it has one (and through it the editor's controls). It shows only while
+// its list is shown and the row lies in what of the list's viewport is on screen; a row that does not
+// show has no place on the screen either. Main thread.
 class RowItemAccessible final : public QAccessibleInterface {
  public:
   RowItemAccessible(QListView* list, int row);
@@ -29,9 +31,13 @@ class RowItemAccessible final : public QAccessibleInterface {
   QAccessible::Role role() const override { return QAccessible::ListItem; }
   QAccessible::State state() const override;
 
+  int row() const { return row_; }
+
  private:
   QModelIndex index() const;
   QWidget* editor() const;
+  // Whether the row is on screen now: its list shown, the row inside the list's viewport.
+  bool showing(const QModelIndex& at) const;
 
   QPointer<QListView> list_;
   int row_;

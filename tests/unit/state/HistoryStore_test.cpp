@@ -39,6 +39,33 @@ TEST_F(HistoryStoreTest, CappedListsKeepTheNewestHundredEachOnItsOwn) {
   EXPECT_TRUE(store.fileTransfers.get().empty());
 }
 
+TEST_F(HistoryStoreTest, TheTextOfEachListIsCappedDroppingTheOldestFirst) {
+  constexpr std::size_t mib = 1024 * 1024;
+  const std::string third(HistoryStore::maxTextBytes / 3 + 1, 'x');
+  for (const char* name : {"a", "b", "c"}) {
+    store.addClipboard(name + third);
+    auto p = payload(name);
+    p.body = third;
+    store.add(p);
+  }
+  // Three thirds and a bit do not fit: the oldest went, from each list on its own.
+  ASSERT_EQ(store.clipboardHistory.get().size(), 2u);
+  EXPECT_EQ(store.clipboardHistory.get()[0].text().front(), 'c');
+  EXPECT_EQ(store.clipboardHistory.get()[1].text().front(), 'b');
+  ASSERT_EQ(store.items.get().size(), 2u);
+  EXPECT_EQ(store.items.get()[0].title, "c");
+  EXPECT_EQ(store.items.get()[1].title, "b");
+
+  // One text larger than the cap stays alone; small ones then fill up again.
+  store.addClipboard(std::string(HistoryStore::maxTextBytes + mib, 'y'));
+  ASSERT_EQ(store.clipboardHistory.get().size(), 1u);
+  EXPECT_EQ(store.clipboardHistory.get()[0].text().front(), 'y');
+  for (int i = 0; i < 150; ++i) store.addClipboard("small " + std::to_string(i));
+  ASSERT_EQ(store.clipboardHistory.get().size(), 100u);
+  EXPECT_EQ(store.clipboardHistory.get().front().text(), "small 149");
+  EXPECT_EQ(store.clipboardHistory.get().back().text(), "small 50");
+}
+
 TEST_F(HistoryStoreTest, AddAtTheCapIsTwoWrites) {
   for (int i = 0; i < 100; ++i) store.addFileTransfer(transfer("f"));
   std::vector<std::size_t> sizes;

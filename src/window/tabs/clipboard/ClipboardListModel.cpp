@@ -7,17 +7,32 @@
 
 #include <algorithm>
 
-void ClipboardListModel::follow(HistoryStore& store) {
-  subscription_ = store.clipboardHistory.subscribe([this](const std::vector<ClipboardRecord>& records) {
-    std::vector<ClipboardRow> next;
-    next.reserve(records.size());
-    for (const auto& record : records) {
-      // A row already shown keeps its text start: a record never changes.
-      const auto known = std::find_if(rows().begin(), rows().end(), [&](const ClipboardRow& row) { return row.id == record.id; });
-      next.push_back(known != rows().end() ? *known : ClipboardRow{record.id, record.date, clipped::start(record.text(), shownLines)});
+void ClipboardListModel::follow(const std::shared_ptr<HistoryStore>& store) {
+  store_ = store;
+  subscribing_ = true;
+  subscription_ = store->clipboardHistory.subscribe([this](const std::vector<ClipboardRecord>& records) {
+    // The store stores a value only after telling it: rows shown later are built from the store.
+    if (subscribing_ || records.empty()) {
+      showNow([this, &records] { return rowsFor(records); });
+      return;
     }
-    replaceRows(std::move(next));
+    showSoon([this] {
+      const auto followed = store_.lock();
+      return followed ? rowsFor(followed->clipboardHistory.get()) : std::vector<ClipboardRow>{};
+    });
   });
+  subscribing_ = false;
+}
+
+std::vector<ClipboardRow> ClipboardListModel::rowsFor(const std::vector<ClipboardRecord>& records) const {
+  std::vector<ClipboardRow> next;
+  next.reserve(records.size());
+  for (const auto& record : records) {
+    // A row already shown keeps its text start: a record never changes.
+    const auto known = std::find_if(rows().begin(), rows().end(), [&](const ClipboardRow& row) { return row.id == record.id; });
+    next.push_back(known != rows().end() ? *known : ClipboardRow{record.id, record.date, clipped::start(record.text(), shownLines)});
+  }
+  return next;
 }
 
 QVariant ClipboardListModel::data(const QModelIndex& index, int role) const {

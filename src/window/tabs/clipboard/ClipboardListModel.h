@@ -1,11 +1,14 @@
 #pragma once
 
 #include "state/Cancellable.h"
+#include "state/ClipboardRecord.h"
 #include "state/Uuid.h"
 #include "window/tabs/ClippedText.h"
 #include "window/tabs/RecordListModel.h"
 
 #include <chrono>
+#include <memory>
+#include <vector>
 
 class HistoryStore;
 
@@ -29,7 +32,9 @@ class ClipboardListModel final : public RecordListModel<ClipboardRow> {
 
   using RecordListModel<ClipboardRow>::RecordListModel;
 
-  void follow(HistoryStore& store);
+  // Follows this store's clipboard history from now on: the current texts at once, later changes once
+  // a frame (an emptied list at once).
+  void follow(const std::shared_ptr<HistoryStore>& store);
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   const Uuid& idAt(int row) const { return rows()[static_cast<std::size_t>(row)].id; }
 
@@ -37,5 +42,9 @@ class ClipboardListModel final : public RecordListModel<ClipboardRow> {
   bool differs(const ClipboardRow&, const ClipboardRow&) const override { return false; }  // records never change
 
  private:
+  std::vector<ClipboardRow> rowsFor(const std::vector<ClipboardRecord>& records) const;
+
+  std::weak_ptr<HistoryStore> store_;
   Cancellable subscription_;
+  bool subscribing_ = false;  // the store tells the current value while being subscribed to
 };

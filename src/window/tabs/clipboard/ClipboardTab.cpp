@@ -89,7 +89,7 @@ void ClipboardTab::followStore() {
   const auto& store = view_.history();
   if (!store || followed_.lock() == store) return;
   followed_ = store;
-  model_->follow(*store);
+  model_->follow(store);
 }
 
 // The text goes as it is, spaces and line breaks alone included; nothing is recorded.

@@ -8,16 +8,35 @@
 NotificationListModel::NotificationListModel(SettingsView& view, QObject* parent)
     : RecordListModel<NotificationRow>(parent), view_(view), replyingTo_(view.replyingTo()) {
   QObject::connect(&view_, &SettingsView::replyingToChanged, this, [this] { replyingChanged(); });
-  QObject::connect(&view_, &SettingsView::phoneCallLogChanged, this, [this] {
-    std::vector<NotifPayload> items;
-    items.reserve(rows().size());
-    for (const auto& row : rows()) items.push_back(row.payload);
-    replaceRows(rowsFor(items));
-  });
+  QObject::connect(&view_, &SettingsView::phoneCallLogChanged, this, [this] { showNow(currentRows()); });
 }
 
-void NotificationListModel::follow(HistoryStore& store) {
-  subscription_ = store.items.subscribe([this](const std::vector<NotifPayload>& items) { replaceRows(rowsFor(items)); });
+void NotificationListModel::follow(const std::shared_ptr<HistoryStore>& store) {
+  store_ = store;
+  subscribing_ = true;
+  subscription_ = store->items.subscribe([this](const std::vector<NotifPayload>& items) {
+    // The store stores a value only after telling it: the rows are built from the list told here when
+    // it is shown now, from the store when it is shown later.
+    if (subscribing_ || items.empty()) {
+      showNow([this, &items] { return rowsFor(items); });
+    } else {
+      showSoon(currentRows());
+    }
+  });
+  subscribing_ = false;
+}
+
+std::function<std::vector<NotificationRow>()> NotificationListModel::currentRows() {
+  if (store_.expired()) {
+    std::vector<NotifPayload> shown;
+    shown.reserve(rows().size());
+    for (const auto& row : rows()) shown.push_back(row.payload);
+    return [this, shown = std::move(shown)] { return rowsFor(shown); };
+  }
+  return [this] {
+    const auto store = store_.lock();
+    return store ? rowsFor(store->items.get()) : std::vector<NotificationRow>{};
+  };
 }
 
 std::vector<NotificationRow> NotificationListModel::rowsFor(const std::vector<NotifPayload>& items) const {

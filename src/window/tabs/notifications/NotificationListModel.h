@@ -5,6 +5,8 @@
 #include "window/tabs/ClippedText.h"
 #include "window/tabs/RecordListModel.h"
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +39,9 @@ class NotificationListModel final : public RecordListModel<NotificationRow> {
 
   NotificationListModel(SettingsView& view, QObject* parent = nullptr);
 
-  // Follows this store's notifications from now on.
-  void follow(HistoryStore& store);
+  // Follows this store's notifications from now on: the current ones at once, later changes once a
+  // frame (an emptied list at once).
+  void follow(const std::shared_ptr<HistoryStore>& store);
 
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   const Uuid& idAt(int row) const { return rows()[static_cast<std::size_t>(row)].id; }
@@ -50,9 +53,13 @@ class NotificationListModel final : public RecordListModel<NotificationRow> {
 
  private:
   std::vector<NotificationRow> rowsFor(const std::vector<NotifPayload>& items) const;
+  // The rows of the followed store's notifications as they are when it runs.
+  std::function<std::vector<NotificationRow>()> currentRows();
   void replyingChanged();
 
   SettingsView& view_;
+  std::weak_ptr<HistoryStore> store_;
   Cancellable subscription_;
+  bool subscribing_ = false;  // the store tells the current value while being subscribed to
   std::optional<Uuid> replyingTo_;
 };

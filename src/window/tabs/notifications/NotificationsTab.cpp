@@ -87,7 +87,7 @@ void NotificationsTab::followStore() {
   const auto& store = view_.history();
   if (!store || followed_.lock() == store) return;
   followed_ = store;
-  model_->follow(*store);
+  model_->follow(store);
 }
 
 void NotificationsTab::countChanged() {

@@ -4,9 +4,11 @@
 #include "window/tabs/notifications/NotificationReplyArea.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QListView>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,6 +99,62 @@ TEST_F(NotificationsAccessibility, EachRowIsAnItemHoldingItsReplyControls) {
   const auto emptied = windowTree(window.get());
   EXPECT_EQ(count(emptied, QAccessible::Button, QStringLiteral("Reply")), 0);
   for (const auto& row : rows) EXPECT_EQ(count(emptied, QAccessible::ListItem, QString::fromStdString(row)), 0);
+}
+
+// Whether each row of the list tells a screen reader that it is showing, top to bottom.
+std::vector<bool> rowsShowing(QListView* list) {
+  std::vector<bool> showing;
+  QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+  for (int i = 0; i < table->childCount(); ++i) {
+    const QAccessible::State state = table->child(i)->state();
+    EXPECT_EQ(state.invisible, state.offscreen) << i;
+    showing.push_back(!state.invisible);
+    // A row nobody sees has no place on the screen either.
+    if (state.invisible) {
+      EXPECT_TRUE(table->child(i)->rect().isEmpty()) << i;
+    }
+  }
+  return showing;
+}
+
+TEST_F(NotificationsAccessibility, RowsOfEveryListShowOnlyWhileTheirListDoes) {
+  store->add(notification("Chat", "Anna", "first"));
+  store->add(notification("Mail", "Ben", "second"));
+  auto* notifications = view->tabWidget(SettingsView::notifications)->findChild<QListView*>();
+  ASSERT_TRUE(settle([&] { return notifications->model()->rowCount() == 2; }));
+  const std::vector<bool> all{true, true};
+  const std::vector<bool> none{false, false};
+  EXPECT_EQ(rowsShowing(notifications), all);
+  QAccessibleInterface* first = QAccessible::queryAccessibleInterface(notifications)->child(0);
+  EXPECT_TRUE(window->frameGeometry().contains(first->rect().center()));
+  QAccessibleInterface* reply = QAccessible::queryAccessibleInterface(rowEditor<NotificationReplyArea>(notifications, 0)->replyButton());
+  EXPECT_FALSE(reply->state().invisible);
+
+  // Over the Info tab: neither the rows nor their buttons show; every list of the window says so of
+  // its rows, the sidebar's included.
+  view->setSelectedTab(SettingsView::info);
+  ASSERT_TRUE(settle([&] { return !notifications->isVisible(); }));
+  EXPECT_EQ(rowsShowing(notifications), none);
+  EXPECT_TRUE(reply->state().invisible);
+  for (QListView* list : window->findChildren<QListView*>()) {
+    for (const bool showing : rowsShowing(list)) {
+      if (!list->isVisible()) {
+        EXPECT_FALSE(showing) << list->accessibleName().toStdString();
+      }
+    }
+  }
+  const std::vector<bool> sidebar = rowsShowing(view->sidebar());
+  EXPECT_EQ(std::count(sidebar.begin(), sidebar.end(), true), 8);
+
+  // The sidebar pushed shut (Ctrl+Alt+S): its rows no longer show.
+  view->toggleSidebarAction()->trigger();
+  ASSERT_TRUE(settle([&] { return view->sidebar()->visibleRegion().isEmpty(); }));
+  const std::vector<bool> hidden = rowsShowing(view->sidebar());
+  EXPECT_EQ(std::count(hidden.begin(), hidden.end(), true), 0);
+
+  view->setSelectedTab(SettingsView::notifications);
+  ASSERT_TRUE(settle([&] { return notifications->isVisible(); }));
+  EXPECT_EQ(rowsShowing(notifications), all);
 }
 
 class FileDropAccessibility : public DeviceTabFixture {

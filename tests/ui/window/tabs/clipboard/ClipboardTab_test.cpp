@@ -228,11 +228,14 @@ TEST_F(ClipboardTabTest, SendCurrentClipboardSendsItsTextUnchangedOnlyWhenThereI
 }
 
 TEST_F(ClipboardTabTest, AHundredHugeTextsKeepOnlyWhatTheirLinesShow) {
-  const std::string huge(2'000'000, 'x');
+  // Together just under the list's cap of text.
+  const std::string huge(600'000, 'x');
   for (int i = 0; i < 100; ++i) store->addClipboard(huge);
   ASSERT_TRUE(settle([&] { return rows() == 100; }));
   for (int row = 0; row < rows(); row += 33) {
     EXPECT_LT(tab->list()->model()->index(row, 0).data(ClipboardListModel::textRole).toString().size(), 10'000);
+    tab->list()->scrollTo(tab->list()->model()->index(row, 0));
+    ASSERT_TRUE(settle([&] { return editor(row) != nullptr; })) << row;
     EXPECT_TRUE(editor(row)->textLabel()->text().endsWith(ellipsis));
   }
 }

@@ -42,7 +42,7 @@ class NotificationsTabTest : public DeviceTabFixture {
   std::vector<int> openRows() const {
     std::vector<int> open;
     for (int row = 0; row < rows(); ++row) {
-      if (area(row)->isOpen()) open.push_back(row);
+      if (area(row) != nullptr && area(row)->isOpen()) open.push_back(row);
     }
     return open;
   }
@@ -168,7 +168,7 @@ TEST_F(NotificationsTabTest, ReplyFieldOpensOnOneRowKeepsItsTextAcrossCancelAndS
   phoneSays(R"({"app":"News","title":"Today","body":"third"})");
   ASSERT_TRUE(settle([&] { return rows() == 3; }));
   store->add(notification("News", "Later", "fourth"));
-  settle();
+  ASSERT_TRUE(settle([&] { return rows() == 4; }));
   EXPECT_EQ(openRows(), std::vector<int>{3});
   EXPECT_EQ(role(3, NotificationListModel::bodyRole), QStringLiteral("first"));
   EXPECT_EQ(area(3)->field()->text(), QStringLiteral("On my way"));
