@@ -1,6 +1,7 @@
 #include "platform/linux/LinuxSystemActions.h"
 
 #include "platform/linux/FreedesktopTrash.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -25,7 +26,12 @@ std::filesystem::path LinuxSystemActions::homeTrash() {
 void LinuxSystemActions::emptyTrash(Completion done) {
   // A large trash takes a while to delete: off the main thread, with the answer posted back.
   QThreadPool::globalInstance()->start([trash = homeTrash(), done = std::move(done)]() mutable {
-    std::optional<std::string> failure = emptyFreedesktopTrash(trash);
+    TrashEmptied emptied = emptyEveryTrash(trash);
+    if (emptied.serviceProblem) {
+      log("[SystemActions] No trash service (gvfs) answers (" + logText(*emptied.serviceProblem) +
+          "): emptying only the home trash " + logText(trash.string()));
+    }
+    std::optional<std::string> failure = std::move(emptied.failure);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
         [done = std::move(done), failure = std::move(failure)] { done(failure); }, Qt::QueuedConnection);

@@ -20,7 +20,6 @@ class NulTexts : public DeviceTabFixture {
 
   // Every name, description and value the shown tab gives a screen reader.
   std::set<QString> spokenTexts() {
-    settle();
     std::set<QString> texts;
     collect(QAccessible::queryAccessibleInterface(view->tabWidget(view->shownTab())), texts, 0);
     return texts;
@@ -35,7 +34,11 @@ class NulTexts : public DeviceTabFixture {
     for (int child = 0; child < node->childCount(); ++child) collect(node->child(child), texts, depth + 1);
   }
 
-  // Whether some spoken text holds `whole`, NUL and all.
+  // Whether the shown tab comes to say `whole`, NUL and all: lists take the store's changes once a frame.
+  bool hears(const std::string& whole) {
+    return settle([&] { return heard(spokenTexts(), whole); });
+  }
+
   static bool heard(const std::set<QString>& texts, const std::string& whole) {
     const QString wanted = QString::fromStdString(whole);
     for (const QString& text : texts) {
@@ -47,15 +50,15 @@ class NulTexts : public DeviceTabFixture {
 
 TEST_F(NulTexts, ANulInWhatThePhoneSendsCutsNothingShownOrSpoken) {
   phoneSays(R"({"app":"Chat","title":"Anna\u0000Lee","body":"before\u0000after"})");
-  ASSERT_TRUE(settle([&] { return store->items.get().size() == 1; }));
-  auto texts = spokenTexts();
-  EXPECT_TRUE(heard(texts, "Anna\0Lee"s)) << "notification title";
-  EXPECT_TRUE(heard(texts, "before\0after"s)) << "notification body";
+  // The list shows the store's changes once a frame.
+  ASSERT_TRUE(settle([&] { return heard(spokenTexts(), "before\0after"s); }));
+  EXPECT_TRUE(hears("Anna\0Lee"s)) << "notification title";
+  EXPECT_TRUE(hears("before\0after"s)) << "notification body";
 
   view->setSelectedTab(SettingsView::clipboard);
   phoneSays(R"({"action":"clipboard","text":"copied\u0000tail"})");
   ASSERT_TRUE(settle([&] { return !store->clipboardHistory.get().empty(); }));
-  EXPECT_TRUE(heard(spokenTexts(), "copied\0tail"s)) << "clipboard text";
+  EXPECT_TRUE(settle([&] { return heard(spokenTexts(), "copied\0tail"s); })) << "clipboard text";
 
   view->setSelectedTab(SettingsView::call);
   CallRecord record;
@@ -65,10 +68,9 @@ TEST_F(NulTexts, ANulInWhatThePhoneSendsCutsNothingShownOrSpoken) {
   record.type = 1;
   view->setPhoneCallLog({record});
   view->setDialpadNumber("12\0"s "34");
-  texts = spokenTexts();
-  EXPECT_TRUE(heard(texts, "Bob\0by"s)) << "recent call name";
-  EXPECT_TRUE(heard(texts, "0170\0"s "99")) << "recent call number";
-  EXPECT_TRUE(heard(texts, "12\0"s "34")) << "dial pad number";
+  EXPECT_TRUE(hears("Bob\0by"s)) << "recent call name";
+  EXPECT_TRUE(hears("0170\0"s "99")) << "recent call number";
+  EXPECT_TRUE(hears("12\0"s "34")) << "dial pad number";
   saveScreenshot(QStringLiteral("nul-texts-calls.png"));
 }
 
