@@ -50,15 +50,13 @@ class NulTexts : public DeviceTabFixture {
 
 TEST_F(NulTexts, ANulInWhatThePhoneSendsCutsNothingShownOrSpoken) {
   phoneSays(R"({"app":"Chat","title":"Anna\u0000Lee","body":"before\u0000after"})");
-  // The list shows the store's changes once a frame.
-  ASSERT_TRUE(settle([&] { return heard(spokenTexts(), "before\0after"s); }));
   EXPECT_TRUE(hears("Anna\0Lee"s)) << "notification title";
   EXPECT_TRUE(hears("before\0after"s)) << "notification body";
 
   view->setSelectedTab(SettingsView::clipboard);
   phoneSays(R"({"action":"clipboard","text":"copied\u0000tail"})");
   ASSERT_TRUE(settle([&] { return !store->clipboardHistory.get().empty(); }));
-  EXPECT_TRUE(settle([&] { return heard(spokenTexts(), "copied\0tail"s); })) << "clipboard text";
+  EXPECT_TRUE(hears("copied\0tail"s)) << "clipboard text";
 
   view->setSelectedTab(SettingsView::call);
   CallRecord record;
