@@ -67,6 +67,7 @@ void FreedesktopNotifications::fetchCapabilities() {
     auto queued = std::move(beforeCapabilities_);
     beforeCapabilities_.clear();
     for (auto& work : queued) work();
+    sendWaiting();
   });
 }
 
@@ -119,7 +120,23 @@ std::optional<NotificationCategory> FreedesktopNotifications::categoryNamed(cons
 }
 
 void FreedesktopNotifications::notify(const std::string& identifier, const NotificationContent& content,
-                                      const std::function<void(std::optional<std::string>)>& completion) {
+                                      std::function<void(std::optional<std::string>)> completion) {
+  // From here on, what comes later for this identifier waits for this Notify's answer.
+  waiting_[identifier];
+  unsent_.push_back(Unsent{identifier, content, std::move(completion)});
+  sendWaiting();
+}
+
+void FreedesktopNotifications::sendWaiting() {
+  while (capabilities_ && inFlight_ < maxInFlight && !unsent_.empty()) {
+    const Unsent next = std::move(unsent_.front());
+    unsent_.pop_front();
+    send(next.identifier, next.content, next.completion);
+  }
+}
+
+void FreedesktopNotifications::send(const std::string& identifier, const NotificationContent& content,
+                                    const std::function<void(std::optional<std::string>)>& completion) {
   const QStringList& capabilities = *capabilities_;
   const bool hasActions = capabilities.contains(QStringLiteral("actions"));
 
@@ -162,12 +179,13 @@ void FreedesktopNotifications::notify(const std::string& identifier, const Notif
   call << QStringLiteral("Tessaro") << replaces << QStringLiteral("tessaro") << summary << body << actions << hints
        << (content.persistent ? 0 : -1);
 
-  waiting_[identifier];
   const auto generation = generation_;
+  ++inFlight_;
   auto* watch = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
   connect(watch, &QDBusPendingCallWatcher::finished, this,
           [this, watch, identifier, category, completion, generation, summary, body = text(content.body)] {
     watch->deleteLater();
+    --inFlight_;
     const QDBusPendingReply<uint> reply = *watch;
     if (reply.isError()) {
       if (completion) completion(reply.error().message().toStdString());
@@ -182,6 +200,7 @@ void FreedesktopNotifications::notify(const std::string& identifier, const Notif
     }
     // An answer from a server that has since been replaced releases nothing: its waiters moved on.
     if (generation == generation_) runWaiting(identifier);
+    sendWaiting();
   });
 }
 

@@ -28,6 +28,8 @@ class ReplyWindow;
 // own; identifiers map onto those numbers, and a second add under an identifier replaces the shown
 // notification through `replaces_id`. While a Notify for an identifier has not answered, later adds
 // and removals for that identifier wait for its answer, so replacement holds however close they come.
+// At most a few Notify calls are in flight at once; the others wait here, in order, so that a flood of
+// notices never piles up calls (and their memory) on a server that shows them more slowly.
 //
 // Replies: where the server has the "inline-reply" capability (KDE Plasma) a notification of a reply
 // category carries an inline text field; elsewhere it carries a "Reply" button that opens a small
@@ -68,7 +70,11 @@ class FreedesktopNotifications final : public QObject, public UserNotifications 
   void whenReady(const std::string& identifier, std::function<void()> work);
   void fetchCapabilities();
   void notify(const std::string& identifier, const NotificationContent& content,
-              const std::function<void(std::optional<std::string>)>& completion);
+              std::function<void(std::optional<std::string>)> completion);
+  void send(const std::string& identifier, const NotificationContent& content,
+            const std::function<void(std::optional<std::string>)>& completion);
+  // Sends waiting Notify calls while fewer than maxInFlight are unanswered.
+  void sendWaiting();
   void close(const std::string& identifier);
   void runWaiting(const std::string& identifier);
   void forget(uint id);
@@ -80,7 +86,17 @@ class FreedesktopNotifications final : public QObject, public UserNotifications 
   QDBusServiceWatcher* watcher_ = nullptr;
   std::optional<QStringList> capabilities_;  // absent until the server (or its absence) has answered
   std::vector<std::function<void()>> beforeCapabilities_;
-  std::map<std::string, std::deque<std::function<void()>>> waiting_;  // identifiers with a Notify in flight
+  // A Notify not sent yet, for want of room in flight.
+  struct Unsent {
+    std::string identifier;
+    NotificationContent content;
+    std::function<void(std::optional<std::string>)> completion;
+  };
+  static constexpr int maxInFlight = 16;
+
+  std::map<std::string, std::vector<std::function<void()>>> waiting_;  // identifiers with a Notify in flight or unsent
+  std::deque<Unsent> unsent_;
+  int inFlight_ = 0;
   std::map<std::string, uint> ids_;
   std::map<uint, Shown> shown_;
   std::vector<NotificationCategory> categories_;

@@ -41,6 +41,8 @@ void FreedesktopNotifications::onOwnerChanged(const QString&, const QString&, co
   // Work held back for unanswered Notify calls of the old server goes ahead with the new one.
   auto held = std::move(waiting_);
   waiting_.clear();
+  // Notify calls not sent yet go to the new server first, ahead of what waits behind them.
+  for (const auto& unsent : unsent_) waiting_[unsent.identifier];
   for (auto& [identifier, works] : held) {
     for (auto& work : works) whenReady(identifier, std::move(work));
   }

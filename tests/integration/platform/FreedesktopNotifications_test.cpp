@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -260,6 +262,37 @@ TEST_F(FreedesktopNotificationsTest, RefusedNotifyCompletesWithTheError) {
   start(basicCapabilities);
   server->failNotifyWith = QStringLiteral("too many notifications");
   EXPECT_EQ(addAndWait("a", content("A", "b")), "too many notifications");
+}
+
+// A flood of notices against a server that answers slowly: only a few calls wait on it at a time, and
+// every notice still reaches it, in order, with its completion told.
+TEST_F(FreedesktopNotificationsTest, AFloodKeepsFewCallsInFlightAndDeliversEveryNoticeInOrder) {
+  start(basicCapabilities);
+  server->holdAnswers = true;
+  constexpr int count = 100;
+  int completed = 0;
+  for (int i = 0; i < count; ++i) {
+    centre->add("flood-" + std::to_string(i), content("Chat", "notice " + std::to_string(i)), [&](std::optional<std::string> error) {
+      EXPECT_EQ(error, std::nullopt);
+      ++completed;
+    });
+  }
+  std::size_t mostHeld = 0;
+  while (server->notifications().size() < static_cast<std::size_t>(count)) {
+    const std::size_t before = server->notifications().size();
+    roundTrip();
+    mostHeld = std::max(mostHeld, server->heldCount());
+    ASSERT_GT(server->heldCount(), 0u) << "nothing in flight after " << before;
+    server->releaseHeld();
+    ASSERT_TRUE(processEventsUntil([&] { return server->notifications().size() > before || completed == count; }));
+  }
+  server->releaseHeld();
+  ASSERT_TRUE(processEventsUntil([&] { return completed == count; }));
+  EXPECT_GT(mostHeld, 1u);
+  EXPECT_LE(mostHeld, 16u);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(server->notifications()[static_cast<std::size_t>(i)].body.toStdString(), "notice " + std::to_string(i));
+  }
 }
 
 TEST_F(FreedesktopNotificationsTest, AuthorizationFollowsWhetherAServerAnswers) {
