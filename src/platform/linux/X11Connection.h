@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <mutex>
 
 namespace platform::x11 {
 
@@ -19,11 +20,15 @@ class X11Connection {
 
   Display* display() const { return display_; }
   X11Keyboard& keyboard() { return *keyboard_; }
+  // Held while the keyboard is used: by the thread that owns the connection, and by the release of its
+  // spare keycodes once typing has paused.
+  std::mutex& mutex() { return mutex_; }
 
  private:
   explicit X11Connection(Display* display);
   Display* display_;
   std::unique_ptr<X11Keyboard> keyboard_;
+  std::mutex mutex_;
 };
 
 }  // namespace platform::x11

@@ -1,6 +1,7 @@
 #include "platform/linux/X11InputEvents.h"
 
 #include "platform/linux/X11Connection.h"
+#include "platform/linux/X11IdleRelease.h"
 #include "platform/linux/X11KeyNames.h"
 
 #include "platform/Log.h"
@@ -9,7 +10,12 @@
 
 namespace platform {
 
-X11InputEvents::X11InputEvents() = default;
+namespace {
+// How long typing must pause before the spare keycodes go back to NoSymbol.
+constexpr std::chrono::milliseconds spareIdle{1000};
+}  // namespace
+
+X11InputEvents::X11InputEvents() : idleRelease_(std::make_unique<x11::X11IdleRelease>(spareIdle)) {}
 X11InputEvents::~X11InputEvents() = default;
 
 x11::X11Connection* X11InputEvents::connection() {
@@ -25,37 +31,57 @@ void X11InputEvents::keyPress(std::uint16_t virtualKeyCode, std::uint64_t flags)
   if (!keysym) return;
   auto* connection = this->connection();
   if (connection == nullptr) return;
-  auto& keyboard = connection->keyboard();
-  keyboard.refresh();
-  const auto stroke = keyboard.strokeFor(*keysym);
-  if (!stroke) return;
-  std::vector<KeyCode> modifiers;
-  for (const x11::Keysym modifier : x11::modifierKeysymsForFlags(flags)) {
-    if (const KeyCode keycode = keyboard.plainKeycode(modifier)) modifiers.push_back(keycode);
+  idleRelease_->typing(*connection);
+  {
+    std::lock_guard lock(connection->mutex());
+    auto& keyboard = connection->keyboard();
+    keyboard.refresh();
+    keyboard.prepare({*keysym}, 0);
+    if (const auto stroke = keyboard.strokeFor(*keysym)) {
+      std::vector<KeyCode> modifiers;
+      for (const x11::Keysym modifier : x11::modifierKeysymsForFlags(flags)) {
+        if (const KeyCode keycode = keyboard.plainKeycode(modifier)) modifiers.push_back(keycode);
+      }
+      // The key comes with exactly the asked modifiers: nothing held or locked by the user adds to them.
+      const auto held = keyboard.clearHeldState();
+      keyboard.tap(x11::X11Keyboard::Stroke{stroke->keycode, false, false}, modifiers);
+      keyboard.restoreHeldState(held);
+      XSync(connection->display(), False);
+    }
   }
-  // The key comes with exactly the asked modifiers: nothing held or locked by the user adds to them.
-  const auto held = keyboard.clearHeldState();
-  keyboard.tap(x11::X11Keyboard::Stroke{stroke->keycode, false, false}, modifiers);
-  keyboard.restoreHeldState(held);
-  XSync(connection->display(), False);
+  idleRelease_->typed(*connection);
 }
 
 void X11InputEvents::typeText(const std::string& utf8) {
   if (utf8.empty()) return;
   auto* connection = this->connection();
   if (connection == nullptr) return;
-  auto& keyboard = connection->keyboard();
-  keyboard.refresh();
-  const auto held = keyboard.clearHeldState();
   const std::vector<char32_t> characters = x11::codePoints(utf8.data(), utf8.size());
+  std::vector<x11::Keysym> keysyms;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (characters[i] == U'\n' && i > 0 && characters[i - 1] == U'\r') continue;  // one Return per CR LF
-    const auto keysym = x11::keysymForCharacter(characters[i]);
-    if (!keysym) continue;
-    if (const auto stroke = keyboard.strokeFor(*keysym)) keyboard.tap(*stroke, {});
+    if (const auto keysym = x11::keysymForCharacter(characters[i])) keysyms.push_back(*keysym);
   }
-  keyboard.restoreHeldState(held);
-  XSync(connection->display(), False);
+  idleRelease_->typing(*connection);
+  {
+    std::lock_guard lock(connection->mutex());
+    auto& keyboard = connection->keyboard();
+    keyboard.refresh();
+    const auto held = keyboard.clearHeldState();
+    for (std::size_t i = 0; i < keysyms.size();) {
+      const std::size_t ready = keyboard.prepare(keysyms, i);
+      if (ready == 0) {
+        ++i;  // no spare keycode for it
+        continue;
+      }
+      for (const std::size_t end = i + ready; i < end; ++i) {
+        if (const auto stroke = keyboard.strokeFor(keysyms[i])) keyboard.tap(*stroke, {});
+      }
+    }
+    keyboard.restoreHeldState(held);
+    XSync(connection->display(), False);
+  }
+  idleRelease_->typed(*connection);
 }
 
 void X11InputEvents::mediaKey(std::int32_t nxKeyNumber) {
@@ -63,14 +89,20 @@ void X11InputEvents::mediaKey(std::int32_t nxKeyNumber) {
   if (!keysym) return;
   auto* connection = this->connection();
   if (connection == nullptr) return;
-  auto& keyboard = connection->keyboard();
-  keyboard.refresh();
-  const auto stroke = keyboard.strokeFor(*keysym);
-  if (!stroke) return;
-  const auto held = keyboard.clearHeldState();
-  keyboard.tap(*stroke, {});
-  keyboard.restoreHeldState(held);
-  XSync(connection->display(), False);
+  idleRelease_->typing(*connection);
+  {
+    std::lock_guard lock(connection->mutex());
+    auto& keyboard = connection->keyboard();
+    keyboard.refresh();
+    keyboard.prepare({*keysym}, 0);
+    if (const auto stroke = keyboard.strokeFor(*keysym)) {
+      const auto held = keyboard.clearHeldState();
+      keyboard.tap(*stroke, {});
+      keyboard.restoreHeldState(held);
+      XSync(connection->display(), False);
+    }
+  }
+  idleRelease_->typed(*connection);
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@ namespace platform {
 
 namespace x11 {
 class X11Connection;
+class X11IdleRelease;
 }
 
 // Input through the XTest extension of the X display named by DISPLAY. Each calling thread gets a
@@ -34,6 +35,8 @@ class X11InputEvents final : public InputEvents {
 
   std::mutex mutex_;
   std::map<std::thread::id, std::unique_ptr<x11::X11Connection>> connections_;
+  // Declared after the connections, so that it stops before they close.
+  std::unique_ptr<x11::X11IdleRelease> idleRelease_;
   // The part of the pointer position below a whole pixel, carried from move to move.
   double remainderX_ = 0;
   double remainderY_ = 0;

@@ -30,14 +30,18 @@ bool isLockKeysym(KeySym keysym) {
 
 X11Keyboard::X11Keyboard(Display* display) : display_(display) { refresh(); }
 
-X11Keyboard::~X11Keyboard() {
+X11Keyboard::~X11Keyboard() { releaseSpares(); }
+
+void X11Keyboard::releaseSpares() {
   const bool anyBound =
       std::any_of(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound != NoSymbol; });
   if (!anyBound) return;
   // Let the server and the clients take every key typed with a binding before the binding goes.
   catchUp();
   for (Spare& spare : spares_) {
-    if (spare.bound != NoSymbol) setKeysyms(spare.keycode, NoSymbol);
+    if (spare.bound == NoSymbol) continue;
+    setKeysyms(spare.keycode, NoSymbol);
+    spare.bound = NoSymbol;
   }
   XSync(display_, False);
 }
@@ -104,13 +108,12 @@ std::optional<X11Keyboard::Stroke> X11Keyboard::findInKeymap(Keysym keysym) cons
 
 std::optional<X11Keyboard::Stroke> X11Keyboard::strokeFor(Keysym keysym) {
   if (keysym == NoSymbol) return std::nullopt;
-  if (auto stroke = findInKeymap(keysym)) {
-    for (Spare& spare : spares_) {
-      if (spare.keycode == stroke->keycode) spare.lastUse = ++useCounter_;
-    }
-    return stroke;
+  const auto stroke = findInKeymap(keysym);
+  if (!stroke) return std::nullopt;
+  for (Spare& spare : spares_) {
+    if (spare.keycode == stroke->keycode) spare.lastUse = ++useCounter_;
   }
-  return bindSpare(keysym);
+  return stroke;
 }
 
 void X11Keyboard::fillSparePool() {
@@ -127,27 +130,47 @@ void X11Keyboard::fillSparePool() {
   }
 }
 
-std::optional<X11Keyboard::Stroke> X11Keyboard::bindSpare(Keysym keysym) {
+std::size_t X11Keyboard::prepare(const std::vector<Keysym>& keysyms, std::size_t from) {
   if (!sparesFilled_) fillSparePool();
-  if (spares_.empty()) return std::nullopt;
-  const auto leastRecent = [](const Spare& a, const Spare& b) { return a.lastUse < b.lastUse; };
-  auto slot =
-      std::find_if(spares_.begin(), spares_.end(), [](const Spare& s) { return s.bound == NoSymbol; });
-  if (slot == spares_.end()) {
-    auto settled = spares_.end();
-    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
-      if (it->lastUse <= settledUse_ && (settled == spares_.end() || leastRecent(*it, *settled))) settled = it;
-    }
-    slot = settled;
+  const auto contains = [](const std::vector<Keysym>& list, Keysym keysym) {
+    return std::find(list.begin(), list.end(), keysym) != list.end();
+  };
+  // The keysyms ahead that sit on spares already (those spares stay) and those still to bind, as far
+  // as the spares go.
+  std::vector<Keysym> kept, toBind;
+  std::size_t end = from;
+  for (; end < keysyms.size(); ++end) {
+    const Keysym keysym = keysyms[end];
+    const auto stroke = findInKeymap(keysym);
+    if (stroke && !isSpare(stroke->keycode)) continue;
+    std::vector<Keysym>& list = stroke ? kept : toBind;
+    if (contains(list, keysym)) continue;
+    if (kept.size() + toBind.size() + 1 > spares_.size()) break;
+    list.push_back(keysym);
   }
-  if (slot == spares_.end()) {
-    catchUp();
-    slot = std::min_element(spares_.begin(), spares_.end(), leastRecent);
+  if (toBind.empty()) return end - from;
+
+  // Unused spares first, then those used longest ago.
+  std::vector<Spare*> candidates;
+  for (Spare& spare : spares_) {
+    if (!contains(kept, spare.bound)) candidates.push_back(&spare);
   }
-  setKeysyms(slot->keycode, keysym);
-  slot->bound = keysym;
-  slot->lastUse = ++useCounter_;
-  return Stroke{slot->keycode, false, false};
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Spare* a, const Spare* b) {
+    if ((a->bound == NoSymbol) != (b->bound == NoSymbol)) return a->bound == NoSymbol;
+    return a->lastUse < b->lastUse;
+  });
+  candidates.resize(toBind.size());
+  const bool rebinding = std::any_of(candidates.begin(), candidates.end(), [this](const Spare* spare) {
+    return spare->bound != NoSymbol && spare->lastUse > settledUse_;
+  });
+  if (rebinding) catchUp();
+  for (std::size_t i = 0; i < toBind.size(); ++i) {
+    setKeysyms(candidates[i]->keycode, toBind[i]);
+    candidates[i]->bound = toBind[i];
+  }
+  // A key pressed before its client has the new mapping arrives as NoSymbol.
+  waitForClient(X11ClientSync::inputFocus(display_));
+  return end - from;
 }
 
 bool X11Keyboard::isSpare(KeyCode keycode) const {
@@ -156,14 +179,15 @@ bool X11Keyboard::isSpare(KeyCode keycode) const {
 
 void X11Keyboard::catchUp() {
   XSync(display_, False);
-  for (const Window focus : unsettledTargets_) {
-    const Window client = X11ClientSync::clientOf(display_, focus);
-    if (!X11ClientSync::waitUntilRead(display_, client, catchUpTimeout)) {
-      std::this_thread::sleep_for(unansweredGrace);
-    }
-  }
+  for (const Window focus : unsettledTargets_) waitForClient(focus);
   unsettledTargets_.clear();
   settledUse_ = useCounter_;
+}
+
+void X11Keyboard::waitForClient(Window focus) {
+  XSync(display_, False);
+  const Window client = X11ClientSync::clientOf(display_, focus);
+  if (!X11ClientSync::waitUntilRead(display_, client, catchUpTimeout)) std::this_thread::sleep_for(unansweredGrace);
 }
 
 void X11Keyboard::setKeysyms(KeyCode keycode, Keysym keysym) {

@@ -15,10 +15,12 @@ namespace platform::x11 {
 // binds spare keycodes for keysyms the keymap lacks, and presses keys through XTest. Used by the
 // one thread that owns the connection.
 //
-// A client reads a key event's keysym from the keymap as it is when the client reads the event, so a
-// spare keycode is bound anew only once the clients that got keys typed with its old binding have read
-// them: every unused keycode serves first, and when all have been used since the clients last caught
-// up, we wait for the display server and those clients before reusing the least recently used one.
+// A client reads a key event's keysym from the keymap as it is when the client reads the event. So the
+// keysyms a text lacks are bound in batches, as many as there are spare keycodes: the batch is bound,
+// then we wait until the display server and the focused client have the new mapping, then its keys are
+// typed. A spare keycode is bound anew only once the clients that got keys typed with its old binding
+// have read them, and when the typing is done every spare goes back to NoSymbol, so that the keyboard
+// is left as it was.
 class X11Keyboard {
  public:
   explicit X11Keyboard(Display* display);
@@ -43,8 +45,15 @@ class X11Keyboard {
   // Re-reads the keymap and the modifier map; the user may have switched layouts since last time.
   void refresh();
 
-  // The key for a keysym in the first group of the current keymap, or a spare keycode bound to it.
-  // None when the keymap has neither.
+  // Binds spare keycodes to the keysyms from `from` on that the keymap lacks, as many as the spares
+  // hold, in one batch, and waits until the server and the focused client have the new mapping.
+  // Answers how many keysyms from `from` on can be typed now: 0 only where there is no spare keycode.
+  std::size_t prepare(const std::vector<Keysym>& keysyms, std::size_t from);
+  // Waits until the clients have read the keys typed on spare keycodes, then unbinds every spare.
+  void releaseSpares();
+
+  // The key for a keysym in the first group of the current keymap, or a spare keycode that `prepare`
+  // bound to it. None when the keymap has neither.
   std::optional<Stroke> strokeFor(Keysym keysym);
   // The unshifted key of a keysym (for modifier keys), or 0.
   KeyCode plainKeycode(Keysym keysym) const;
@@ -72,7 +81,6 @@ class X11Keyboard {
   static constexpr std::chrono::milliseconds unansweredGrace{250};
 
   std::optional<Stroke> findInKeymap(Keysym keysym) const;
-  std::optional<Stroke> bindSpare(Keysym keysym);
   void fillSparePool();
   bool isModifierKey(KeyCode keycode) const;
   void setKeysyms(KeyCode keycode, Keysym keysym);
@@ -80,6 +88,8 @@ class X11Keyboard {
   // Waits until the server has taken our requests and the clients that got keys on spare keycodes
   // have read them.
   void catchUp();
+  // Waits until the server has taken our requests and the client of `focus` has read what it was sent.
+  void waitForClient(Window focus);
 
   Display* display_;
   int minKeycode_ = 8;

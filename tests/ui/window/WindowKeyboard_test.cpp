@@ -88,8 +88,8 @@ TEST_F(WindowKeyboard, TabWalksEachTabsControlsAndEveryStopHasANameAndCanBeSeen)
     }
     for (QScrollArea* scroll : page->findChildren<QScrollArea*>()) {
       if (scroll->accessibleName().isEmpty()) {
-        EXPECT_EQ(std::count(stops.begin(), stops.end(), scroll), 0) << "an unnamed scrolling page on "
-                                                                      << SettingsView::tabTitle(static_cast<SettingsView::Tab>(tab));
+        EXPECT_EQ(std::count(stops.begin(), stops.end(), scroll), 0)
+            << "an unnamed scrolling page on " << SettingsView::tabTitle(static_cast<SettingsView::Tab>(tab));
       }
     }
   }

@@ -62,6 +62,8 @@ void ReflowingColumns::place(int perLine) {
     // The divider before a column that opens a line has no left neighbour: it is not shown.
     const bool between = place != 0;
     divider->setVisible(between);
-    if (between) grid_->addWidget(divider, line, 2 * place - 1, (alignment_ & Qt::AlignVertical_Mask) | Qt::AlignHCenter);
+    if (between) {
+      grid_->addWidget(divider, line, 2 * place - 1, (alignment_ & Qt::AlignVertical_Mask) | Qt::AlignHCenter);
+    }
   }
 }

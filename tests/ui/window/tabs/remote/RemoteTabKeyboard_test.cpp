@@ -101,7 +101,9 @@ TEST_F(RemoteTabWithPhone, KeysTypedOnTheXServerMoveTheFocusInAndThroughThePage)
   ASSERT_TRUE(keyboard.type({"Control_L", "Shift_L"}, "Tab"));
   EXPECT_TRUE(focusReaches(tab()->button(0))) << nameOf(QApplication::focusWidget()).toStdString();
   ASSERT_TRUE(keyboard.type({}, "Return"));
-  EXPECT_EQ(next(), (Command{"media_command", "prev"}));
+  // The key travels through the X server: Qt reads it while the test waits for the phone to hear it.
+  processEventsUntil([&] { return phone.pendingMessages() > 0; }, std::chrono::seconds(5));
+  EXPECT_EQ(next(std::chrono::milliseconds(100)), (Command{"media_command", "prev"}));
 
   focusOn(view->sidebar());
   ASSERT_TRUE(keyboard.type({}, "Down"));
@@ -119,11 +121,10 @@ TEST_F(RemoteTabWithPhone, AtTheSmallestWindowTheCardsReflowAndEveryControlCanBe
   // Nothing is wider than the page: no sideways scrolling, nothing under the scroll bar.
   EXPECT_LE(page->widget()->width(), page->viewport()->width());
   EXPECT_FALSE(page->horizontalScrollBar()->isVisible());
-  auto* description =
-      tab()->accessibilityWarningSection()->findChild<QLabel*>(QStringLiteral("remote.accessibilityWarning.description"));
+  auto* description = tab()->accessibilityWarningSection()->findChild<QLabel*>(
+      QStringLiteral("remote.accessibilityWarning.description"));
   ASSERT_NE(description, nullptr);
-  EXPECT_TRUE(insideViewport(page, description) || description->mapTo(page->viewport(), QPoint(0, 0)).x() +
-                                                               description->width() <= page->viewport()->width());
+  EXPECT_LE(description->mapTo(page->viewport(), QPoint(0, 0)).x() + description->width(), page->viewport()->width());
   // Wrapped whole: the label is as high as its text at its width.
   EXPECT_GE(description->height(), description->heightForWidth(description->width()));
   ASSERT_TRUE(view->grab().save(screenshotPath(QStringLiteral("remote-tab-800x500.png")), "PNG"));
@@ -135,15 +136,17 @@ TEST_F(RemoteTabWithPhone, AtTheSmallestWindowTheCardsReflowAndEveryControlCanBe
     if (!control->isVisibleTo(page)) continue;
     page->ensureWidgetVisible(control, 0, 0);
     settleUntil();
-    EXPECT_TRUE(insideViewport(page, control)) << nameOf(control).toStdString() << " " << control->metaObject()->className();
+    EXPECT_TRUE(insideViewport(page, control))
+        << nameOf(control).toStdString() << " " << control->metaObject()->className();
   }
 
   // Given room, the columns stand side by side again.
   view->resize(1300, 800);
   settleUntil(fakes.mainQueue);
   for (ReflowingColumns* columns : page->findChildren<ReflowingColumns*>()) {
-    EXPECT_EQ(columns->columnsPerLine(), columns->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() -
-                                             (columns->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly).size()));
+    EXPECT_EQ(columns->columnsPerLine(),
+              columns->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size() -
+                  (columns->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly).size()));
   }
 }
 

@@ -178,8 +178,9 @@ TEST_F(RemoteTabWithPhone, SpaceOrReturnOnAFocusedButtonPressesThatButtonOnlyAnd
   };
   auto* card = tab()->accessibilityWarningSection();
   for (const Row& row : rows) {
-    QAbstractButton* button = row.focused == std::string("Refresh Status") ? card->refreshButton()
-                                                                             : buttonNamed(QString::fromUtf8(row.focused));
+    QAbstractButton* button = row.focused == std::string("Refresh Status")
+                                  ? card->refreshButton()
+                                  : buttonNamed(QString::fromUtf8(row.focused));
     ASSERT_NE(button, nullptr) << row.focused;
     focusOn(button);
     press(row.key, row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
