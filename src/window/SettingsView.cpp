@@ -149,6 +149,7 @@ void SettingsView::setColumnVisibility(ColumnVisibility visibility) {
 }
 void SettingsView::setPhoneSmsLog(const std::vector<SmsRecord>& log) {
   if (!sameRecords(log, phoneSmsLog_)) {
+    search_.reset();  // its worker reads the log
     phoneSmsLog_ = log;
     phoneSmsLogReplaced();
   }
@@ -156,6 +157,7 @@ void SettingsView::setPhoneSmsLog(const std::vector<SmsRecord>& log) {
 }
 void SettingsView::setPhoneSmsLog(std::vector<SmsRecord>&& log) {
   if (!sameRecords(log, phoneSmsLog_)) {
+    search_.reset();
     phoneSmsLog_ = std::move(log);
     phoneSmsLogReplaced();
   }
@@ -168,6 +170,7 @@ void SettingsView::phoneSmsLogReplaced() {
   activeMessages_.reset();
 }
 void SettingsView::appendToPhoneSmsLog(SmsRecord record) {
+  if (search_) search_->stop();
   phoneSmsLog_.push_back(std::move(record));
   // One message joins one thread: the grouping is brought up to date, not made again.
   if (conversations_) {

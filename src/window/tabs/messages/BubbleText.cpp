@@ -21,7 +21,7 @@ QTextOption BubbleText::wrapping() {
   return option;
 }
 
-BubbleText::BubbleText(const QString& text, const QFont& font, int maxWidth) {
+BubbleText::BubbleText(const QString& text, const QFont& font, int maxWidth, int maxHeight) {
   const QTextOption option = wrapping();
   qreal y = 0;
   qreal widest = 0;
@@ -45,9 +45,23 @@ BubbleText::BubbleText(const QString& text, const QFont& font, int maxWidth) {
     else if (!lastPiece) keep = 1;
     for (std::size_t i = 0; i < keep; ++i) {
       const QTextLine& line = made[i];
+      if (y + line.height() > maxHeight && !lines_.empty()) {
+        truncated_ = true;
+        break;
+      }
       lines_.push_back({start + line.textStart(), line.textLength(), y, line.height()});
       y += line.height();
       widest = std::max(widest, line.naturalTextWidth());
+    }
+    if (truncated_) {
+      // The last line shown gives up characters from its end until the ellipsis fits after it.
+      Line& last = lines_.back();
+      const QFontMetricsF metrics(font);
+      const qreal ellipsis = metrics.horizontalAdvance(QChar(0x2026));
+      while (last.length > 0 && metrics.horizontalAdvance(text.mid(last.start, last.length)) + ellipsis > maxWidth) --last.length;
+      ellipsisX_ = metrics.horizontalAdvance(text.mid(last.start, last.length));
+      widest = std::max(widest, ellipsisX_ + ellipsis);
+      break;
     }
     const int next = lastPiece ? start + length : start + (keep < made.size() ? made[keep].textStart() : length);
     if (next <= start) break;  // no progress: never expected, but never loop
@@ -73,8 +87,9 @@ void BubbleText::draw(QPainter* painter, const QPointF& origin, const QRectF& cl
   const int start = lines_[first].start;
   const int end = lines_[last - 1].start + lines_[last - 1].length;
   QTextLayout layout(text.mid(start, end - start), font);
+  // Wrapping anywhere lets each line end exactly where it ended before.
   QTextOption option = wrapping();
-  option.setWrapMode(QTextOption::NoWrap);
+  option.setWrapMode(QTextOption::WrapAnywhere);
   layout.setTextOption(option);
   layout.beginLayout();
   for (std::size_t i = first; i < last; ++i) {
@@ -85,4 +100,10 @@ void BubbleText::draw(QPainter* painter, const QPointF& origin, const QRectF& cl
   }
   layout.endLayout();
   layout.draw(painter, QPointF(origin.x(), origin.y() + lines_[first].y));
+  if (truncated_ && last == lines_.size()) {
+    const Line& line = lines_.back();
+    const QFontMetricsF metrics(font);
+    painter->setFont(font);
+    painter->drawText(QPointF(origin.x() + ellipsisX_, origin.y() + line.y + metrics.ascent()), QString(QChar(0x2026)));
+  }
 }

@@ -26,6 +26,8 @@ constexpr int timeGap = 2;
 constexpr int timeInset = 4;
 constexpr qreal radius = 16;
 constexpr int keptWidths = 4;
+// A list row is at most 32,767 pixels tall: a body of more lines shows those that fit under it.
+constexpr int maxTextHeight = 30'000;
 constexpr qsizetype keptTexts = 20'000;
 
 QFont bodyFont() {
@@ -73,7 +75,7 @@ QSize MessageBubbleDelegate::estimate(const QModelIndex& index) const {
   const int maxWidth = maxTextWidth();
   const qreal natural = length * averageCharWidth_;
   const int lines = std::max(1, static_cast<int>(std::ceil(natural / maxWidth)));
-  return {std::clamp(static_cast<int>(natural), 1, maxWidth), static_cast<int>(std::ceil(lines * lineHeight_))};
+  return {std::clamp(static_cast<int>(natural), 1, maxWidth), std::min(maxTextHeight, static_cast<int>(std::ceil(lines * lineHeight_)))};
 }
 
 MessageBubbleDelegate::Row& MessageBubbleDelegate::row(const QModelIndex& index) const {
@@ -95,7 +97,7 @@ const BubbleText* MessageBubbleDelegate::laidOut(const QString& body, int maxWid
   if (const auto found = texts.constFind(body); found != texts.constEnd()) return &*found;
   if (body.size() <= longBodyLength) {
     if (texts.size() >= keptTexts) texts.clear();
-    return &*texts.insert(body, BubbleText(body, bodyFont_, maxWidth));
+    return &*texts.insert(body, BubbleText(body, bodyFont_, maxWidth, maxTextHeight));
   }
   bool& pending = longPending_[maxWidth][body];
   if (!pending) {
@@ -103,7 +105,7 @@ const BubbleText* MessageBubbleDelegate::laidOut(const QString& body, int maxWid
     QThreadPool::globalInstance()->start(
         [delegate = QPointer<MessageBubbleDelegate>(const_cast<MessageBubbleDelegate*>(this)), body, font = bodyFont_,
          maxWidth] {
-          BubbleText text(body, font, maxWidth);
+          BubbleText text(body, font, maxWidth, maxTextHeight);
           QMetaObject::invokeMethod(
               QCoreApplication::instance(),
               [delegate, body, maxWidth, text = std::move(text)]() mutable {
@@ -146,7 +148,7 @@ QSize MessageBubbleDelegate::rowSize(QSize text, const QModelIndex& index) const
 }
 
 QSize MessageBubbleDelegate::wholeSizeHint(const QModelIndex& index) const {
-  return rowSize(BubbleText(index.data(MessageListModel::BodyRole).toString(), bodyFont_, maxTextWidth()).size(), index);
+  return rowSize(BubbleText(index.data(MessageListModel::BodyRole).toString(), bodyFont_, maxTextWidth(), maxTextHeight).size(), index);
 }
 
 MessageBubbleDelegate::Layout MessageBubbleDelegate::layout(const QRect& row, const QModelIndex& index, QSize text) const {
@@ -177,7 +179,7 @@ void MessageBubbleDelegate::drawEstimated(QPainter* painter, const QRect& textRe
   const auto from = std::min<qsizetype>(body.size(), static_cast<qsizetype>(firstLine * perLine));
   const auto length = std::min<qsizetype>(body.size() - from, static_cast<qsizetype>(2 * lineCount * perLine));
   const QString part = body.mid(from, length);
-  const BubbleText text(part, bodyFont_, textRect.width());
+  const BubbleText text(part, bodyFont_, textRect.width(), maxTextHeight);
   const QPointF origin(textRect.left(), textRect.top() + firstLine * lineHeight_);
   text.draw(painter, origin, QRectF(shown), part, bodyFont_);
 }

@@ -18,7 +18,8 @@ class QListView;
 // body's length, so that a thread of thousands of messages is laid out without laying out their
 // texts; the list measures the rows that come into view. Laid-out texts are kept per text and width.
 // A long body is laid out on a worker thread; meanwhile its bubble keeps the estimate and shows the
-// text near where it will be, and the list is laid out again when the layout arrives.
+// text near where it will be, and the list is laid out again when the layout arrives. A body too long
+// for a list row shows its first lines, ending in "…".
 class MessageBubbleDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

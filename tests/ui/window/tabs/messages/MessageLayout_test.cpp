@@ -81,6 +81,7 @@ TEST_F(MessageLayoutTest, AWordWiderThanTheBubbleWrapsAnywhere) {
   // All 326 characters shown: several lines, none wider than the row.
   EXPECT_GT(bubble.height(), 4 * line);
   EXPECT_LE(bubble.width(), messageList()->viewport()->width());
+  settleUntil();
   saveScreenshot(*delegate->settingsWindow(), QStringLiteral("bubble with a long URL.png"));
 
   // Selected, the text wraps as the bubble does.
@@ -89,6 +90,36 @@ TEST_F(MessageLayoutTest, AWordWiderThanTheBubbleWrapsAnywhere) {
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
   EXPECT_EQ(text->toPlainText().toStdString(), "Look: " + url);
+}
+
+// A body of megabytes: laid out off the main thread, its bubble as tall as a list row may be, showing
+// its first lines; selecting it gives the lines in view, never the whole body.
+TEST_F(MessageLayoutTest, AMegabyteBodyShowsTheLinesThatFitARow) {
+  openMessages();
+  delegate->settingsWindow()->resize(850, 550);
+  std::string body;
+  while (body.size() < 2'000'000) body += "word" + std::to_string(body.size()) + " ";
+  body += "the end";
+  postSms({sms("5551234567", start, "before"), sms("5551234567", start + 1, body)});
+  view->setActiveRecipient("5551234567");
+  ASSERT_TRUE(processEventsUntil([&] { return bubbles()->isMeasured(row(1)); }, std::chrono::seconds(30)));
+  ASSERT_TRUE(processEventsUntil([&] { return scrollBar()->value() == scrollBar()->maximum(); }));
+  const int height = messageList()->visualRect(row(1)).height();
+  EXPECT_EQ(height, bubbles()->wholeSizeHint(row(1)).height());
+  EXPECT_GT(height, 20'000);
+  EXPECT_LT(height, 32'768);
+  // The conversation row previews its start, not the whole body.
+  EXPECT_LE(conversationList()->model()->index(0, 0).data(ConversationListModel::PreviewRole).toString().size(), 256);
+
+  // Selecting it gives the lines in view, ending with the body's end.
+  const QRect bubble = messageList()->visualRect(row(1)).intersected(messageList()->viewport()->rect());
+  QTest::mouseClick(messageList()->viewport(), Qt::LeftButton, {}, bubble.center());
+  auto* text = messageList()->findChild<QPlainTextEdit*>(QStringLiteral("selectableBubbleText"));
+  ASSERT_NE(text, nullptr);
+  const QString shown = text->toPlainText();
+  EXPECT_GT(shown.size(), 100);
+  EXPECT_LT(shown.size(), 20'000);
+  EXPECT_TRUE(QString::fromStdString(body).contains(shown));
 }
 
 TEST_F(MessageLayoutTest, TheHeaderElidesALongNameAndNamesTheSimPicker) {

@@ -103,6 +103,46 @@ TEST_F(MessagesTabTest, RowsOpenTheirThreadAndOnlyTheOpenRowIsHighlighted) {
   EXPECT_FALSE(tab->listPane()->showsEmptyState());
 }
 
+TEST_F(MessagesTabTest, TheKeyboardOpensTheCurrentRowAsAClickDoesAndTheRowIsMarked) {
+  openMessages();
+  postSms({sms("111", 3000, "third"), sms("222", 2000, "second"), sms("333", 1000, "first")});
+  QListView* list = conversationList();
+  delegate->settingsWindow()->activateWindow();
+  list->setFocus();
+  ASSERT_TRUE(processEventsUntil([&] { return list->hasFocus(); }));
+  list->setCurrentIndex(list->model()->index(0, 0));
+
+  struct Case {
+    Qt::Key move;
+    Qt::Key open;
+    std::string recipient;
+  };
+  for (const Case& c : std::vector<Case>{{Qt::Key_Down, Qt::Key_Return, "222"},
+                                         {Qt::Key_Down, Qt::Key_Space, "333"},
+                                         {Qt::Key_Up, Qt::Key_Enter, "222"}}) {
+    QTest::keyClick(list, c.move);
+    QTest::keyClick(list, c.open);
+    EXPECT_EQ(view->activeRecipient(), c.recipient);
+  }
+
+  // The current row looks different while the list has the focus.
+  const QRect current = list->visualRect(list->currentIndex());
+  settleUntil();
+  const QImage focused = list->viewport()->grab(current).toImage();
+  tab->listPane()->toField()->setFocus();
+  ASSERT_TRUE(processEventsUntil([&] { return !list->hasFocus(); }));
+  settleUntil();
+  EXPECT_NE(list->viewport()->grab(current).toImage(), focused);
+
+  // The new-message row opens the typed number and empties the field, as a click does.
+  type(tab->listPane()->toField(), QStringLiteral("+44 20"));
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(view->activeRecipient(), "+44 20");
+  EXPECT_EQ(view->contactQuery(), "");
+}
+
 TEST_F(MessagesTabTest, HistoriesFromNotificationsReplaceTheLogsWhole) {
   openMessages();
   postSms({sms("1", 1000, "a"), sms("2", 2000, "b")});
