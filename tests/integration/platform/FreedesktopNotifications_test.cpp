@@ -279,12 +279,10 @@ TEST_F(FreedesktopNotificationsTest, AFloodKeepsFewCallsInFlightAndDeliversEvery
   }
   std::size_t mostHeld = 0;
   while (server->notifications().size() < static_cast<std::size_t>(count)) {
-    const std::size_t before = server->notifications().size();
-    roundTrip();
+    ASSERT_TRUE(processEventsUntil([&] { return server->heldCount() > 0; })) << server->notifications().size();
+    roundTrip();  // whatever else the centre sent by now has reached the server
     mostHeld = std::max(mostHeld, server->heldCount());
-    ASSERT_GT(server->heldCount(), 0u) << "nothing in flight after " << before;
     server->releaseHeld();
-    ASSERT_TRUE(processEventsUntil([&] { return server->notifications().size() > before || completed == count; }));
   }
   server->releaseHeld();
   ASSERT_TRUE(processEventsUntil([&] { return completed == count; }));
