@@ -1,8 +1,10 @@
 #include "app/AppDelegate.h"
 #include "app/DisplayPlatform.h"
+#include "app/instance/ApproveCommand.h"
 #include "app/instance/CommandLine.h"
 #include "app/instance/InstanceClient.h"
 #include "app/instance/InstanceService.h"
+#include "app/system/DescriptorLimit.h"
 #include "link/WebSocketServer.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
@@ -58,12 +60,13 @@ QString notFilesOf(const CommandLine& command) {
 }
 
 // The settings and the desktop's services that every start needs, `tessaro --approve` included.
-void installBasicServices() {
+platform::QSettingsDefaults& installBasicServices() {
   static platform::QtMainQueue mainQueue;
   static platform::QSettingsDefaults defaults;
   auto& services = platform::services();
   services.mainQueue = &mainQueue;
   services.defaults = &defaults;
+  return defaults;
 }
 
 // The rest, for the instance that runs the server. The objects live to the end of the process.
@@ -98,15 +101,6 @@ platform::NotificationPeerApproval& installServices(bool graphical) {
   return *approval;
 }
 
-// `tessaro --approve` with no instance running: the setting alone, read by the next start.
-void rememberApproval(const std::string& address) {
-  auto& defaults = *platform::services().defaults;
-  auto approved = defaults.stringList("approvedPhones");
-  if (std::find(approved.begin(), approved.end(), address) != approved.end()) return;
-  approved.push_back(address);
-  defaults.setStringList("approvedPhones", approved);
-}
-
 // `tessaro --send`: one line on standard error for each argument that names no file.
 void reportNotFiles(const CommandLine& command) {
   for (const auto& text : command.notFiles) std::cerr << "tessaro: not a file: " << text << "\n";
@@ -133,6 +127,7 @@ int forward(const CommandLine& command) {
 
 int main(int argc, char** argv) {
   platform::initX11Threads();  // before anything, Qt included, opens the display
+  raiseDescriptorLimit();
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::setvbuf(stderr, nullptr, _IONBF, 0);
 
@@ -149,13 +144,9 @@ int main(int argc, char** argv) {
   } else {
     application = std::make_unique<QCoreApplication>(argc, argv);
   }
-  installBasicServices();
+  platform::QSettingsDefaults& defaults = installBasicServices();
 
-  if (command.mode == CommandLine::Mode::approve) {
-    const QString address = QString::fromStdString(command.address);
-    if (!InstanceClient::isRunning() || !InstanceClient::approvePeer(address)) rememberApproval(command.address);
-    return EXIT_SUCCESS;
-  }
+  if (command.mode == CommandLine::Mode::approve) return runApproveCommand(command.address, defaults);
 
   // One instance per session: claimed before the server starts, so that only one listens.
   auto& instance = InstanceService::shared();

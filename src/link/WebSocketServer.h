@@ -52,6 +52,10 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   static constexpr std::size_t maxHeldPerAddress = 4;
   static constexpr std::size_t maxHeld = 64;
   static constexpr std::chrono::milliseconds heldTimeout{120'000};
+  // Connections from one approved address open at once; a further one is refused at once.
+  static constexpr std::size_t maxConnectionsPerAddress = 32;
+  // Descriptors below the limit kept for connections from addresses that have none open yet.
+  static constexpr std::size_t descriptorReserve = 64;
   // Incoming files open at once for the transfers one connection started, and for all together.
   static constexpr std::size_t maxIncomingFilesPerConnection = 16;
   static constexpr std::size_t maxIncomingFiles = 256;
@@ -116,6 +120,9 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   void skip(const std::shared_ptr<transport::Connection>& connection);
   // Reads the next whole message of an admitted connection, or the one whose first piece skip() read.
   void readMessage(const std::shared_ptr<transport::Connection>& connection, bool begunBySkip);
+  // Refuses a connection beyond the limits of one address (connections open, descriptors kept for the
+  // others); true when it was refused.
+  bool refuseBeyondAddressLimits(const std::shared_ptr<transport::Connection>& connection, bool approved);
   // Refuses a connection beyond the limits of held connections; true when it was refused.
   bool refuseBeyondHeldLimits(const std::shared_ptr<transport::Connection>& connection);
   void expireHeld(const std::shared_ptr<transport::Connection>& connection);

@@ -3,6 +3,7 @@
 #include "link/ServerQueue.h"
 #include "link/transport/AddressText.h"
 #include "link/transport/Connection.h"
+#include "link/transport/DescriptorBudget.h"
 #include "platform/Defaults.h"
 #include "platform/Log.h"
 #include "platform/PeerApproval.h"
@@ -102,6 +103,27 @@ void WebSocketServer::denyPeer(const std::string& address) {
     entry.cancelled = true;
     entry.connection->cancel();
   }
+}
+
+bool WebSocketServer::refuseBeyondAddressLimits(const std::shared_ptr<transport::Connection>& connection,
+                                                bool approved) {
+  const auto& host = connection->remoteHost();
+  const auto sameHost = [&](const std::shared_ptr<transport::Connection>& other) { return other->remoteHost() == host; };
+  const auto open = static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(), sameHost)) +
+                    static_cast<std::size_t>(std::count_if(heldConnections_.begin(), heldConnections_.end(),
+                                                           [&](const HeldConnection& entry) { return sameHost(entry.connection); }));
+  std::string reason;
+  if (approved && open >= maxConnectionsPerAddress) {
+    reason = std::to_string(open) + " connections from this address are open";
+  } else if (open > 0 && transport::descriptorsRunningLow(descriptorReserve)) {
+    // The last descriptors are kept for phones from other addresses, so that one is always let in.
+    reason = "few descriptors are left, and they are kept for other addresses";
+  } else {
+    return false;
+  }
+  platform::log(tag + "Connection " + connection->endpoint() + " refused: " + reason);
+  connection->cancel();
+  return true;
 }
 
 bool WebSocketServer::refuseBeyondHeldLimits(const std::shared_ptr<transport::Connection>& connection) {

@@ -24,9 +24,15 @@ constexpr std::size_t maxHeldMessageBytes = 64 * 1024;
 void WebSocketServer::accept(const std::shared_ptr<transport::Connection>& connection) {
   const std::string& endpoint = connection->endpoint();
   platform::log(tag + "Incoming connection from " + endpoint);
+  if (const auto foreign = connection->foreignLocalPeer()) {
+    platform::log(tag + "Connection " + endpoint + " refused: " + *foreign);
+    connection->cancel();
+    return;
+  }
   const auto& host = connection->remoteHost();
   const bool approved = host && isApproved(*host);
   const bool denied = !approved && (!host || deniedAddresses_.count(*host) > 0);
+  if (refuseBeyondAddressLimits(connection, approved)) return;
   if (!approved && refuseBeyondHeldLimits(connection)) return;
   if (approved) {
     connections_.push_back(connection);

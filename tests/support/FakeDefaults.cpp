@@ -8,12 +8,13 @@ std::optional<std::int64_t> FakeDefaults::integer(const std::string& key) const 
   return std::nullopt;
 }
 
-void FakeDefaults::setInteger(const std::string& key, std::int64_t value) {
+bool FakeDefaults::setInteger(const std::string& key, std::int64_t value) {
   {
     std::lock_guard lock(mutex_);
     values_[key] = value;
   }
   changed(key);
+  return true;
 }
 
 std::vector<std::string> FakeDefaults::stringList(const std::string& key) const {
@@ -24,12 +25,13 @@ std::vector<std::string> FakeDefaults::stringList(const std::string& key) const 
   return {};
 }
 
-void FakeDefaults::setStringList(const std::string& key, const std::vector<std::string>& values) {
+bool FakeDefaults::setStringList(const std::string& key, const std::vector<std::string>& values) {
   {
     std::lock_guard lock(mutex_);
     values_[key] = values;
   }
   changed(key);
+  return true;
 }
 
 platform::Defaults::ObserverId FakeDefaults::observe(const std::string& key,

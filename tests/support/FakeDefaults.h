@@ -10,9 +10,9 @@
 class FakeDefaults final : public platform::Defaults {
  public:
   std::optional<std::int64_t> integer(const std::string& key) const override;
-  void setInteger(const std::string& key, std::int64_t value) override;
+  bool setInteger(const std::string& key, std::int64_t value) override;
   std::vector<std::string> stringList(const std::string& key) const override;
-  void setStringList(const std::string& key, const std::vector<std::string>& values) override;
+  bool setStringList(const std::string& key, const std::vector<std::string>& values) override;
   ObserverId observe(const std::string& key, std::function<void()> onChange) override;
   void removeObserver(ObserverId id) override;
 

@@ -2,6 +2,7 @@
 
 #include "link/transport/AddressText.h"
 #include "link/transport/ExpectedError.h"
+#include "link/transport/SocketOwner.h"
 
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/post.hpp>
@@ -11,6 +12,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -61,10 +63,25 @@ BeastConnection::BeastConnection(boost::asio::ip::tcp::socket socket, std::chron
   } else {
     endpoint_ = endpointText(remote);
     remoteHost_ = canonicalAddress(remote.address());
+    checkLocalPeer(remote);
   }
   // Messages are small and each leaves in one write: send them now rather than wait for an ACK.
   ws_.next_layer().set_option(boost::asio::ip::tcp::no_delay(true), error);
   if (ws_.next_layer().is_open()) setLinkOptions(ws_.next_layer().native_handle());
+}
+
+// Any local user can reach a loopback port: only our own user's sockets may stand for a phone (one
+// forwarded over USB, say), as the approval of an address cannot tell users apart.
+void BeastConnection::checkLocalPeer(const boost::asio::ip::tcp::endpoint& remote) {
+  boost::system::error_code error;
+  const auto local = ws_.next_layer().local_endpoint(error);
+  if (error || !isLocalPeer(remote, local)) return;
+  const auto owner = localPeerOwner(remote, local);
+  if (!owner) {
+    foreignLocalPeer_ = "the owner of its socket could not be read";
+  } else if (*owner != ::geteuid()) {
+    foreignLocalPeer_ = "its socket belongs to another user (uid " + std::to_string(*owner) + ")";
+  }
 }
 
 std::shared_ptr<BeastConnection> BeastConnection::self() {

@@ -28,6 +28,7 @@ class BeastConnection final : public Connection {
 
   const std::string& endpoint() const override { return endpoint_; }
   const std::optional<std::string>& remoteHost() const override { return remoteHost_; }
+  std::optional<std::string> foreignLocalPeer() const override { return foreignLocalPeer_; }
 
   void start(StateHandler handler) override;
   void receiveMessage(ReceiveCompletion completion) override;
@@ -48,6 +49,7 @@ class BeastConnection final : public Connection {
   };
 
   std::shared_ptr<BeastConnection> self();
+  void checkLocalPeer(const boost::asio::ip::tcp::endpoint& remote);
   void onAccepted(const boost::system::error_code& error);
   void readRest();
   void onFirstPiece(const boost::system::error_code& error, std::size_t bytes);
@@ -67,6 +69,7 @@ class BeastConnection final : public Connection {
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
   std::string endpoint_;
   std::optional<std::string> remoteHost_;
+  std::optional<std::string> foreignLocalPeer_;
   StateHandler onState_;
   std::chrono::milliseconds handshakeTimeout_;
   Phase phase_ = Phase::idle;

@@ -52,6 +52,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   virtual const std::string& endpoint() const = 0;
   // The remote address alone (IPv4 without "::ffff:"); absent when the endpoint is no host and port.
   virtual const std::optional<std::string>& remoteHost() const = 0;
+  // For a peer on this computer whose socket belongs to another user than the one running us (or
+  // whose owner could not be read): why it may not count as any phone. Absent for every other peer.
+  virtual std::optional<std::string> foreignLocalPeer() const { return std::nullopt; }
 
   virtual void start(StateHandler handler) = 0;
   virtual void receiveMessage(ReceiveCompletion completion) = 0;

@@ -1,9 +1,14 @@
 #include "platform/linux/QSettingsDefaults.h"
 
+#include "platform/Log.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
 #include <QStandardPaths>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -17,20 +22,71 @@ QString settingsPath() {
          QStringLiteral("/Tessaro/Tessaro.conf");
 }
 
+// Absent (the first write creates it) or a regular file, a link to one included. Whatever else stands
+// there is refused before QSettings opens it: a FIFO's open blocks until a writer comes.
+bool isRegularOrAbsent(const QString& path) {
+  struct stat status {};
+  if (::stat(QFile::encodeName(path).constData(), &status) != 0) return true;
+  return S_ISREG(status.st_mode);
+}
+
 }  // namespace
 
-QSettingsDefaults::QSettingsDefaults()
-    : settings_(std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat)),
-      mainThreadContext_(std::make_unique<QObject>()) {
+QSettingsDefaults::QSettingsDefaults() : QSettingsDefaults(settingsPath()) {}
+
+QSettingsDefaults::QSettingsDefaults(const QString& path)
+    : path_(path), mainThreadContext_(std::make_unique<QObject>()) {
+  if (fileUsable()) settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
   if (auto* application = QCoreApplication::instance()) mainThreadContext_->moveToThread(application->thread());
 }
 
 QSettingsDefaults::~QSettingsDefaults() = default;
 
-std::optional<std::int64_t> QSettingsDefaults::integer(const std::string& key) const {
+bool QSettingsDefaults::fileUsable() const {
+  if (isRegularOrAbsent(path_)) return true;
+  if (!refusalLogged_) {
+    refusalLogged_ = true;
+    log("[Settings] " + logText(QFile::encodeName(path_).toStdString()) +
+        " is not a regular file: it is not read or written, and settings last only until Tessaro quits");
+  }
+  return false;
+}
+
+QVariant QSettingsDefaults::read(const std::string& key) const {
   std::lock_guard lock(mutex_);
-  settings_->sync();  // another process (tessaro --approve) may have written the file
-  const QVariant value = settings_->value(QString::fromStdString(key));
+  if (!settings_) {
+    const auto found = memory_.find(key);
+    return found == memory_.end() ? QVariant() : found->second;
+  }
+  // Another process (tessaro --approve) may have written the file.
+  if (fileUsable()) settings_->sync();
+  return settings_->value(QString::fromStdString(key));
+}
+
+bool QSettingsDefaults::write(const std::string& key, const QVariant& value) {
+  bool stored = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (!settings_) {
+      memory_[key] = value;
+    } else {
+      settings_->setValue(QString::fromStdString(key), value);
+      if (fileUsable()) {
+        settings_->sync();
+        stored = settings_->status() == QSettings::NoError;
+        if (!stored) {
+          log("[Settings] Could not write " + logText(QFile::encodeName(path_).toStdString()) + ": the setting \"" +
+              key + "\" lasts only until Tessaro quits");
+        }
+      }
+    }
+  }
+  changed(key);
+  return stored;
+}
+
+std::optional<std::int64_t> QSettingsDefaults::integer(const std::string& key) const {
+  const QVariant value = read(key);
   if (!value.isValid()) return std::nullopt;
   bool ok = false;
   const qlonglong number = value.toLongLong(&ok);
@@ -38,34 +94,20 @@ std::optional<std::int64_t> QSettingsDefaults::integer(const std::string& key) c
   return static_cast<std::int64_t>(number);
 }
 
-void QSettingsDefaults::setInteger(const std::string& key, std::int64_t value) {
-  {
-    std::lock_guard lock(mutex_);
-    settings_->setValue(QString::fromStdString(key), static_cast<qlonglong>(value));
-    settings_->sync();
-  }
-  changed(key);
+bool QSettingsDefaults::setInteger(const std::string& key, std::int64_t value) {
+  return write(key, static_cast<qlonglong>(value));
 }
 
 std::vector<std::string> QSettingsDefaults::stringList(const std::string& key) const {
-  std::lock_guard lock(mutex_);
-  settings_->sync();
   std::vector<std::string> result;
-  for (const QString& item : settings_->value(QString::fromStdString(key)).toStringList()) {
-    result.push_back(item.toStdString());
-  }
+  for (const QString& item : read(key).toStringList()) result.push_back(item.toStdString());
   return result;
 }
 
-void QSettingsDefaults::setStringList(const std::string& key, const std::vector<std::string>& values) {
-  {
-    std::lock_guard lock(mutex_);
-    QStringList list;
-    for (const auto& value : values) list.append(QString::fromStdString(value));
-    settings_->setValue(QString::fromStdString(key), list);
-    settings_->sync();
-  }
-  changed(key);
+bool QSettingsDefaults::setStringList(const std::string& key, const std::vector<std::string>& values) {
+  QStringList list;
+  for (const auto& value : values) list.append(QString::fromStdString(value));
+  return write(key, list);
 }
 
 Defaults::ObserverId QSettingsDefaults::observe(const std::string& key, std::function<void()> onChange) {

@@ -1,5 +1,6 @@
 #include "platform/linux/QSettingsDefaults.h"
 
+#include "support/LogCapture.h"
 #include "support/TemporaryHome.h"
 #include "support/qt/QtWait.h"
 
@@ -7,6 +8,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -147,6 +150,67 @@ TEST(QSettingsDefaults, ACallbackStillQueuedWhenTheServiceGoesIsDropped) {
   QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { marker = true; }, Qt::QueuedConnection);
   ASSERT_TRUE(processEventsUntil([&] { return marker; }));
   EXPECT_EQ(changes, 0);
+}
+
+// What can stand at the settings path instead of a regular file; each test gets a folder of its own.
+struct UnusableCase {
+  const char* label;
+  void (*make)(const std::filesystem::path& settings);
+};
+
+class UnusableSettingsFile : public ::testing::TestWithParam<UnusableCase> {};
+
+TEST_P(UnusableSettingsFile, IsNeverOpenedAndNoWriteCountsAsStored) {
+  const auto folder = TemporaryHome::current() / "unusable" / GetParam().label;
+  const auto settings = folder / "Tessaro" / "Tessaro.conf";
+  std::filesystem::create_directories(settings.parent_path());
+  GetParam().make(settings);
+  LogCapture log;
+
+  // A FIFO would block the constructor's first read for ever: the test would time out.
+  platform::QSettingsDefaults defaults(QString::fromStdString(settings.native()));
+  EXPECT_EQ(defaults.integer("port"), std::nullopt);
+  EXPECT_EQ(defaults.stringList("approvedPhones"), std::vector<std::string>{});
+  EXPECT_FALSE(defaults.setStringList("approvedPhones", {"10.0.0.5"}));
+  EXPECT_FALSE(defaults.setInteger("port", 9000));
+  EXPECT_EQ(defaults.integer("port"), 9000);
+  EXPECT_EQ(defaults.stringList("approvedPhones"), std::vector<std::string>{"10.0.0.5"}) << "it holds for this run";
+  EXPECT_FALSE(log.lines().empty()) << "the refusal is logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UnusableSettingsFile,
+    ::testing::Values(
+        UnusableCase{"Fifo", [](const std::filesystem::path& settings) { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }},
+        UnusableCase{"Folder", [](const std::filesystem::path& settings) { std::filesystem::create_directory(settings); }},
+        UnusableCase{"LinkToAFifo",
+                     [](const std::filesystem::path& settings) {
+                       ASSERT_EQ(::mkfifo((settings.parent_path() / "pipe").c_str(), 0600), 0);
+                       std::filesystem::create_symlink("pipe", settings);
+                     }},
+        // Its folder cannot be made: a file stands where it belongs.
+        UnusableCase{"FolderBlocked",
+                     [](const std::filesystem::path& settings) {
+                       std::filesystem::remove(settings.parent_path());
+                       std::ofstream(settings.parent_path()) << "not a folder";
+                     }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(QSettingsDefaults, AFifoStaysAFifoAndALinkToARegularFileIsFollowed) {
+  const auto folder = TemporaryHome::current() / "linked";
+  std::filesystem::create_directories(folder);
+  const auto real = folder / "real.conf";
+  std::ofstream(real) << "[General]\nport=8123\n";
+  std::filesystem::create_symlink(real, folder / "Tessaro.conf");
+  platform::QSettingsDefaults linked(QString::fromStdString((folder / "Tessaro.conf").native()));
+  EXPECT_EQ(linked.integer("port"), 8123);
+  EXPECT_TRUE(linked.setInteger("port", 8124));
+
+  const auto fifo = folder / "fifo.conf";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  platform::QSettingsDefaults refused(QString::fromStdString(fifo.native()));
+  refused.setInteger("port", 1);
+  EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace
