@@ -58,7 +58,12 @@ std::string fittedName(std::string_view name, std::size_t maxBytes, std::string_
   if (extension.size() + suffix.size() >= maxBytes) extension = {};
   std::string_view stem = name.substr(0, name.size() - extension.size());
   const std::size_t room = maxBytes > extension.size() + suffix.size() ? maxBytes - extension.size() - suffix.size() : 0;
-  stem = stem.substr(0, characterBoundaryBefore(stem, room));
+  const std::size_t kept = characterBoundaryBefore(stem, room);
+  // A cut between words leaves no blank before the extension or the copy's number.
+  if (kept < stem.size()) {
+    stem = stem.substr(0, kept);
+    while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  }
   std::string fitted(stem);
   fitted += suffix;
   fitted += extension;

@@ -168,6 +168,11 @@ void OutgoingFiles::finish(WebSocketServer& server, const std::shared_ptr<File>&
     reportFailure(file->name, describe(errno));
     return;
   }
+  if (!file->reached) {
+    transferHops::failRecord(server.weak_from_this(), file->id);
+    reportFailure(file->name, "The phone went away before the file was sent");
+    return;
+  }
   transferHops::updateRecord(server.weak_from_this(), file->id, 1.0, true);
   NotificationManager::postSimple("File Sent", "Successfully sent '" + file->name + "' to Android");
 }

@@ -57,6 +57,8 @@ class OutgoingFiles {
     // How far each recipient not yet done with the file has been handed it.
     std::multiset<std::int64_t> handed;
     std::int64_t reported = 0;
+    // Some recipient was handed all of it: without one, every phone went before it was sent.
+    bool reached = false;
     // Encoded chunks that a connection still holds, by offset, for the connections behind it.
     struct Chunk {
       std::weak_ptr<const std::string> message;

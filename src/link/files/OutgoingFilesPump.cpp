@@ -124,6 +124,7 @@ void OutgoingFiles::handNext(WebSocketServer& server, const std::shared_ptr<Flig
         if (error) platform::log("Send error: " + *error);
       });
       if (file->size <= 0) {
+        file->reached = true;
         leaveFront(*flight);  // nothing to read: only the start goes out
         continue;
       }
@@ -146,6 +147,7 @@ void OutgoingFiles::handNext(WebSocketServer& server, const std::shared_ptr<Flig
     file->handed.erase(file->handed.find(share.handed));
     share.handed += static_cast<std::int64_t>(count);
     if (share.handed >= file->size) {
+      file->reached = true;
       flight->files.pop_front();
     } else {
       file->handed.insert(share.handed);

@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"report.pdf", 12, " (2)", "repo (2).pdf"},
                       FitCase{"archive.tar.gz", 10, "", "archive.gz"},
                       FitCase{"noextension", 5, "", "noext"},
+                      FitCase{"two words.txt", 8, "", "two.txt"},
+                      FitCase{"a  b.txt", 10, " (1)", "a (1).txt"},
+                      FitCase{"trailing .txt", 255, "", "trailing .txt"},
                       FitCase{".bashrc", 4, "", ".bas"},
                       FitCase{".bashrc", 255, " (1)", ".bashrc (1)"},
                       // "é" as one code point (2 bytes) and as e + combining acute (3 bytes): never split.

@@ -173,6 +173,21 @@ TEST_F(SendingFiles, WithNoPhoneTheFileIsNotSentAndItsRowSaysItFailed) {
   EXPECT_FALSE(records().front().isCompleted);
 }
 
+TEST_F(SendingFiles, APhoneThatGoesBeforeItIsHandedTheWholeFileLeavesItFailed) {
+  const auto phone = connect();
+  phone->holdSends(true);
+  server->sendFile(makeFile("cut.bin", contentOf(3 * MiB, 4)));
+  ASSERT_TRUE(phone->waitForHeld(1));
+  WebSocketServerProbe::dropConnection(*server, phone.get());
+  phone->dropHeld();
+  ASSERT_TRUE(waitForNotices(1));
+  EXPECT_EQ(notices(), (std::vector<std::pair<std::string, std::string>>{
+                           {"File Send Failed",
+                            "Could not read or send 'cut.bin'. Error: The phone went away before the file was sent"}}));
+  EXPECT_TRUE(records().front().failed);
+  EXPECT_FALSE(records().front().isCompleted);
+}
+
 struct Unreadable {
   const char* label;
   std::string name;
