@@ -70,19 +70,31 @@ bool QSettingsDefaults::write(const std::string& key, const QVariant& value) {
     if (!settings_) {
       memory_[key] = value;
     } else {
+      if (fileUsable() && !unstored_.empty()) renew();
       settings_->setValue(QString::fromStdString(key), value);
       if (fileUsable()) {
         settings_->sync();
         stored = settings_->status() == QSettings::NoError;
-        if (!stored) {
-          log("[Settings] Could not write " + logText(QFile::encodeName(path_).toStdString()) + ": the setting \"" +
-              key + "\" lasts only until Tessaro quits");
-        }
+      }
+      if (stored) {
+        unstored_.clear();
+      } else {
+        unstored_[key] = value;
+        log("[Settings] Could not write " + logText(QFile::encodeName(path_).toStdString()) + ": the setting \"" +
+            key + "\" lasts only until Tessaro quits");
       }
     }
   }
   changed(key);
   return stored;
+}
+
+// QSettings keeps the first error, of a read or a write, for good: after a failed write the next one
+// goes through a fresh object, made then, which shows whether the file takes it now. What was not
+// stored goes into it too.
+void QSettingsDefaults::renew() {
+  settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
+  for (const auto& [key, value] : unstored_) settings_->setValue(QString::fromStdString(key), value);
 }
 
 std::optional<std::int64_t> QSettingsDefaults::integer(const std::string& key) const {

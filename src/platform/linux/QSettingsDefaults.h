@@ -35,6 +35,7 @@ class QSettingsDefaults final : public Defaults {
  private:
   QVariant read(const std::string& key) const;
   bool write(const std::string& key, const QVariant& value);
+  void renew();
   // Whether the file may be opened now; logs the first time it may not.
   bool fileUsable() const;
   void changed(const std::string& key);
@@ -44,6 +45,8 @@ class QSettingsDefaults final : public Defaults {
   // Absent when the path was unusable at start-up; `memory_` holds the settings then.
   std::unique_ptr<QSettings> settings_;
   std::map<std::string, QVariant> memory_;
+  // Written while the file could not take them; held for this run.
+  std::map<std::string, QVariant> unstored_;
   mutable bool refusalLogged_ = false;
   // Receives the queued change callbacks on the main thread; those still queued when this service
   // goes are dropped with it instead of reaching a destroyed object.

@@ -196,6 +196,18 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(QSettingsDefaults, OnceTheFileCanBeWrittenAgainWritesAreStoredAgain) {
+  const auto folder = TemporaryHome::current() / "recovers" / "Tessaro";
+  std::filesystem::create_directories(folder.parent_path());
+  std::ofstream(folder) << "a file where the folder belongs";
+  platform::QSettingsDefaults defaults(QString::fromStdString((folder / "Tessaro.conf").native()));
+  EXPECT_FALSE(defaults.setInteger("port", 9001));
+  std::filesystem::remove(folder);
+  std::filesystem::create_directory(folder);
+  EXPECT_TRUE(defaults.setInteger("port", 9002));
+  EXPECT_EQ(platform::QSettingsDefaults(QString::fromStdString((folder / "Tessaro.conf").native())).integer("port"), 9002);
+}
+
 TEST(QSettingsDefaults, AFifoStaysAFifoAndALinkToARegularFileIsFollowed) {
   const auto folder = TemporaryHome::current() / "linked";
   std::filesystem::create_directories(folder);
