@@ -68,18 +68,26 @@ void WebSocketServer::reportStatus(const std::string& status) const {
   if (onStatusChange) onStatusChange(status);
 }
 
+void WebSocketServer::recordListenerFailure(std::optional<std::string> failure) {
+  hopToStore(weak_from_this(), [failure = std::move(failure)](HistoryStore& store) {
+    if (store.listenerFailure.get() != failure) store.listenerFailure.set(failure);
+  });
+}
+
 void WebSocketServer::start() {
   stop();
 
   const auto listenPort = port();
   if (!listenPort) {
     reportStatus("invalid port");
+    recordListenerFailure("invalid port");
     return;
   }
   std::string error;
   auto listener = transport::Listener::create(queue_->context(), *listenPort, error);
   if (!listener) {
     reportStatus("error: " + error);
+    recordListenerFailure(error);
     return;
   }
   listener_ = listener;
@@ -93,6 +101,7 @@ void WebSocketServer::start() {
         switch (state) {
           case transport::ListenerState::ready:
             server->reportStatus("listening on :" + std::to_string(startedOn));
+            server->recordListenerFailure(std::nullopt);
             break;
           case transport::ListenerState::failed:
             server->reportStatus("failed \u2013 " + description);
@@ -100,6 +109,7 @@ void WebSocketServer::start() {
             platform::services().mainQueue->asyncAfter(restartDelay, [weak] {
               if (const auto again = weak.lock()) again->start();
             });
+            server->recordListenerFailure(description);
             break;
           case transport::ListenerState::cancelled:
             server->reportStatus("stopped");

@@ -111,6 +111,8 @@ class WebSocketServer : public std::enable_shared_from_this<WebSocketServer> {
   WebSocketServer();
 
   void reportStatus(const std::string& status) const;
+  // Keeps the store's listenerFailure in step with the listener: the reason while it cannot listen.
+  void recordListenerFailure(std::optional<std::string> failure);
 
   // Connection lifecycle, server queue.
   void accept(const std::shared_ptr<transport::Connection>& connection);

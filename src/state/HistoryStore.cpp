@@ -48,6 +48,7 @@ HistoryStore::HistoryStore()
       connectedDeviceName(objectWillChange, std::nullopt),
       batteryLevel(objectWillChange, std::nullopt),
       isCharging(objectWillChange, false),
+      listenerFailure(objectWillChange, std::nullopt),
       incomingCallInfo(objectWillChange, std::nullopt) {}
 
 void HistoryStore::add(const NotifPayload& payload) { addCapped(items, payload, maxCount, maxTextBytes); }

@@ -33,6 +33,9 @@ class HistoryStore {
   Published<std::optional<std::string>> connectedDeviceName;
   Published<std::optional<std::int64_t>> batteryLevel;
   Published<bool> isCharging;
+  // Why the server is not listening ("Address already in use"): set when it could not start, cleared
+  // once it listens again.
+  Published<std::optional<std::string>> listenerFailure;
   Published<std::optional<IncomingCallInfo>> incomingCallInfo;
 
   void add(const NotifPayload& payload);

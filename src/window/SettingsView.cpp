@@ -10,7 +10,10 @@
 #include "window/conversation/AddressKey.h"
 #include "window/conversation/ConversationGrouping.h"
 #include "window/tabs/RowListAccessible.h"
+#include "window/widgets/SystemColors.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -51,6 +54,7 @@ SettingsView::SettingsView() {
   launchAtLogin_ = LaunchAtLoginManager::isEnabled();
   if (auto* accessibility = platform::services().accessibility) isAccessibilityEnabled_ = accessibility->isTrusted();
 
+  adoptReadablePalette();
   buildFrame();
 
   if (auto* defaults = platform::services().defaults) {
@@ -58,6 +62,16 @@ SettingsView::SettingsView() {
     portObserver_ = defaults->observe(portKey, [this] { Q_EMIT portChanged(); });
   }
   followSelectedTab();
+}
+
+void SettingsView::adoptReadablePalette() {
+  const QPalette readable = SystemColors::readable(QApplication::palette(this));
+  if (palette() != readable) setPalette(readable);
+}
+
+void SettingsView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::ApplicationPaletteChange) adoptReadablePalette();
 }
 
 SettingsView::~SettingsView() {

@@ -160,8 +160,12 @@ class SettingsView : public QWidget {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The desktop's palette with the colours for text made readable (SystemColors::readable), before
+  // the tabs read it and again when the desktop's palette changes.
+  void adoptReadablePalette();
   void buildFrame();
   void followSelectedTab();
   void followSidebarSelection();

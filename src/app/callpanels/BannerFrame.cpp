@@ -111,6 +111,6 @@ void BannerFrame::changeEvent(QEvent* event) {
 void BannerFrame::applyLabelColours() {
   const QColor text = palette().color(QPalette::WindowText);
   title_->setTextColour(SystemColors::primaryLabel(text));
-  detail_->setTextColour(SystemColors::secondaryLabel(text));
-  status_->setTextColour(SystemColors::tertiaryLabel(text));
+  detail_->setTextColour(SystemColors::secondaryLabel(palette()));
+  status_->setTextColour(SystemColors::tertiaryLabel(palette()));
 }

@@ -31,6 +31,27 @@ QString abbreviatedDateFormat(const QLocale& locale) {
   return format;
 }
 
+// A time format without its seconds and fractions, with the separator before them: the C locale's
+// short time is "HH:mm:ss", every other locale's hours and minutes ("h:mm AP", "H.mm").
+QString withoutSeconds(const QString& format) {
+  QString result;
+  bool quoted = false;
+  for (const QChar c : format) {
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && (c == QLatin1Char('s') || c == QLatin1Char('z'))) {
+      while (!result.isEmpty() && !result.back().isLetterOrNumber() && !result.back().isSpace() &&
+             result.back() != QLatin1Char('\'')) {
+        result.chop(1);
+      }
+      continue;
+    }
+    result.append(c);
+  }
+  return result;
+}
+
+QString shortTimeFormat(const QLocale& locale) { return withoutSeconds(locale.timeFormat(QLocale::ShortFormat)); }
+
 // Up to `decimals` fraction digits, trailing zeros dropped: "1.5", "2", "1.25".
 QString trimmedNumber(const QLocale& locale, double value, int decimals) {
   QString text = locale.toString(value, 'f', decimals);
@@ -49,11 +70,14 @@ bool QLocaleFormats::isToday(double secondsSince1970) const {
 }
 
 std::string QLocaleFormats::shortTime(double secondsSince1970) const {
-  return QLocale().toString(localDateTime(secondsSince1970).time(), QLocale::ShortFormat).toStdString();
+  const QLocale locale;
+  return locale.toString(localDateTime(secondsSince1970).time(), shortTimeFormat(locale)).toStdString();
 }
 
 std::string QLocaleFormats::shortDateAndTime(double secondsSince1970) const {
-  return QLocale().toString(localDateTime(secondsSince1970), QLocale::ShortFormat).toStdString();
+  const QLocale locale;
+  return locale.toString(localDateTime(secondsSince1970), withoutSeconds(locale.dateTimeFormat(QLocale::ShortFormat)))
+      .toStdString();
 }
 
 std::string QLocaleFormats::byteCount(std::int64_t bytes) const {
@@ -89,7 +113,7 @@ std::string QLocaleFormats::abbreviatedDateAndShortTime(double secondsSince1970)
   const QLocale locale;
   const QDateTime local = localDateTime(secondsSince1970);
   return (locale.toString(local.date(), abbreviatedDateFormat(locale)) + QStringLiteral(", ") +
-          locale.toString(local.time(), QLocale::ShortFormat))
+          locale.toString(local.time(), shortTimeFormat(locale)))
       .toStdString();
 }
 

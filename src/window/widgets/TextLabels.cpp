@@ -14,6 +14,12 @@ QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent) {
   return label;
 }
 
+void setPlaceholderColour(QWidget* field, const QColor& colour) {
+  QPalette palette = field->palette();
+  palette.setColor(QPalette::PlaceholderText, colour);
+  field->setPalette(palette);
+}
+
 void setTextColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);

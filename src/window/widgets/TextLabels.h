@@ -14,3 +14,6 @@ QLabel* plainLabel(const QString& text, const QFont& font, QWidget* parent);
 
 // Gives a widget's text another colour, keeping the rest of its palette.
 void setTextColour(QWidget* widget, const QColor& colour);
+// The same for a field's placeholder. A field with a style sheet takes the application's palette, not
+// the window's readable one: it needs its placeholder colour set on it.
+void setPlaceholderColour(QWidget* field, const QColor& colour);

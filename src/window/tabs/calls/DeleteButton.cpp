@@ -37,7 +37,7 @@ void DeleteButton::paintEvent(QPaintEvent*) {
   if (transparent_) return;
   QPainter painter(this);
   const int symbolSize = textStyleFont(TextStyle::title2).pixelSize();
-  QColor colour = SystemColors::secondaryLabel(palette().color(QPalette::WindowText));
+  QColor colour = SystemColors::secondaryLabel(palette());
   if (isDown()) colour = palette().color(QPalette::WindowText);
   const QPixmap glyph = Symbol::tinted(QStringLiteral("delete.left.fill"), colour, symbolSize, devicePixelRatioF());
   const QSizeF glyphSize = glyph.deviceIndependentSize();

@@ -52,7 +52,7 @@ void DialKey::paintEvent(QPaintEvent*) {
   painter.setFont(digitFont());
   painter.drawText(QRect(0, top, diameter, digitMetrics.height()), Qt::AlignCenter, digit_);
   if (!letters_.isEmpty()) {
-    painter.setPen(SystemColors::secondaryLabel(colours.color(QPalette::Text)));
+    painter.setPen(SystemColors::secondaryLabel(colours.color(QPalette::Text), circle));
     painter.setFont(lettersFont());
     painter.drawText(QRect(0, top + digitMetrics.height() - 2, diameter, lettersMetrics.height()), Qt::AlignCenter,
                      letters_);

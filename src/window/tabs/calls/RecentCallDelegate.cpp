@@ -38,12 +38,12 @@ void RecentCallDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   const QPalette& palette = option.palette;
-  const QColor secondary = SystemColors::secondaryLabel(palette.color(QPalette::Text));
+  QColor background = palette.color(QPalette::Base);
   QRect area = option.rect.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
 
   if (index.data(RecentCallsModel::isPlaceholderRole).toBool()) {
     painter->setFont(textStyleFont(TextStyle::body));
-    painter->setPen(secondary);
+    painter->setPen(SystemColors::secondaryLabel(palette.color(QPalette::Text), background));
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
     painter->restore();
     return;
@@ -52,8 +52,11 @@ void RecentCallDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   // A row is a button: a faint tint under the pointer, a stronger one while pressed or focused.
   if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus)) {
     const qreal strength = (option.state & QStyle::State_Sunken) ? 0.25 : 0.12;
-    painter->fillRect(option.rect, SystemColors::withOpacity(SystemColors::accent(palette), strength));
+    const QColor tint = SystemColors::withOpacity(SystemColors::accent(palette), strength);
+    painter->fillRect(option.rect, tint);
+    background = ReadableColour::blended(tint, background);
   }
+  const QColor secondary = SystemColors::secondaryLabel(palette.color(QPalette::Text), background);
 
   const QColor primary = palette.color(QPalette::Text);
   const QColor symbolColour =

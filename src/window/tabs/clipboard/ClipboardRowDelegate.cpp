@@ -95,7 +95,7 @@ void ClipboardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
   painter->drawPixmap(layout.symbol.topLeft(), Symbol::tinted(QStringLiteral("text.justify.left"), SystemColors::blue(), symbolSize,
                                                              painter->device()->devicePixelRatioF()));
   painter->setFont(dateFont());
-  painter->setPen(SystemColors::secondaryLabel(option.palette.color(QPalette::Text)));
+  painter->setPen(SystemColors::secondaryLabel(option.palette.color(QPalette::Text), option.palette.color(QPalette::Base)));
   painter->drawText(layout.date, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, index.data(ClipboardListModel::dateRole).toString());
   painter->restore();
 }

@@ -102,12 +102,15 @@ QSize FileTransferDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIn
 void FileTransferDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const RowLayout layout = layOut(option.rect, nameHeight(option.rect, index), showsOutcome(index));
   const QColor text = option.palette.color(QPalette::Text);
-  const QColor secondary = SystemColors::secondaryLabel(text);
+  QColor background = option.palette.color(QPalette::Base);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   if (option.state & QStyle::State_Selected) {
-    painter->fillRect(option.rect, SystemColors::withOpacity(SystemColors::accent(option.palette), 0.10));
+    const QColor tint = SystemColors::withOpacity(SystemColors::accent(option.palette), 0.10);
+    painter->fillRect(option.rect, tint);
+    background = ReadableColour::blended(tint, background);
   }
+  const QColor secondary = SystemColors::secondaryLabel(text, background);
   const bool outgoing = index.data(FileTransferListModel::outgoingRole).toBool();
   const QPixmap symbol = Symbol::tinted(outgoing ? QStringLiteral("paperplane.fill") : QStringLiteral("arrow.down.circle.fill"),
                                         outgoing ? SystemColors::blue() : SystemColors::green(), symbolSize, painter->device()->devicePixelRatioF());

@@ -117,7 +117,7 @@ InfoTab::InfoTab(SettingsView&, const MakerInfo& maker, QWidget* parent)
     heart->setAccessibleName(QStringLiteral("Heart"));
     auto* supportText =
         plainLabel(QStringLiteral("Support via ") + maker_.paymentService, TextStyle::body, supportLabel);
-    setTextColour(supportText, SystemColors::red());
+    setTextColour(supportText, SystemColors::text(SystemColors::red(), SystemColors::windowBackground(palette())));
     auto* supportLayout = new QHBoxLayout(supportLabel);
     supportLayout->setContentsMargins(0, 0, 0, 0);
     supportLayout->addWidget(heart);

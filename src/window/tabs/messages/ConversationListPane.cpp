@@ -7,6 +7,7 @@
 #include "window/tabs/messages/SymbolPlaceholder.h"
 #include "window/widgets/Symbol.h"
 #include "window/widgets/SystemColors.h"
+#include "window/widgets/TextLabels.h"
 #include "window/widgets/TextStyle.h"
 
 #include <algorithm>
@@ -123,6 +124,7 @@ QWidget* ConversationListPane::buildToField() {
   toField_->setAccessibleName(QStringLiteral("To: Search or type number\u2026"));
   toField_->setFrame(false);
   toField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+  setPlaceholderColour(toField_, SystemColors::placeholder(palette()));
   row->addWidget(toField_, 1);
   clear_ = symbolButton(QStringLiteral("xmark.circle.fill"), QStringLiteral("Clear"), 14, box);
   clear_->setObjectName(QStringLiteral("clearButton"));

@@ -65,7 +65,7 @@ void ConversationRowDelegate::paintNewMessage(QPainter* painter, const QStyleOpt
   const QFont query = sized(13, QFont::Medium);
   const int captionHeight = QFontMetrics(caption).height();
   painter->setFont(caption);
-  painter->setPen(SystemColors::secondaryLabel(option.palette));
+  painter->setPen(SystemColors::secondaryLabel(option.palette.color(QPalette::Text), option.palette.color(QPalette::Base)));
   painter->drawText(QRect(textRect.left(), textRect.top(), textRect.width(), captionHeight),
                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("New message to"));
   painter->setFont(query);
@@ -78,16 +78,24 @@ void ConversationRowDelegate::paintNewMessage(QPainter* painter, const QStyleOpt
 
 void ConversationRowDelegate::paintConversation(QPainter* painter, const QStyleOptionViewItem& option,
                                                 const QModelIndex& index) const {
+  QColor rowBackground = option.palette.color(QPalette::Base);
   if (index.data(ConversationListModel::HighlightedRole).toBool()) {
     QPainterPath background;
     background.addRoundedRect(QRectF(option.rect.adjusted(4, 1, -4, -1)), 6, 6);
-    painter->fillPath(background, SystemColors::withOpacity(SystemColors::blue(), 0.15));
+    const QColor tint = SystemColors::withOpacity(SystemColors::blue(), 0.15);
+    painter->fillPath(background, tint);
+    rowBackground = ReadableColour::blended(tint, rowBackground);
   }
+  const QColor secondary = SystemColors::secondaryLabel(option.palette.color(QPalette::Text), rowBackground);
   const QRect row = option.rect.adjusted(horizontalPadding, 4, -horizontalPadding, -4);
   const QRect avatar(row.left(), row.center().y() - avatarSize / 2, avatarSize, avatarSize);
   QLinearGradient gradient(avatar.topLeft(), avatar.bottomRight());
-  gradient.setColorAt(0, SystemColors::withOpacity(SystemColors::blue(), 0.6));
-  gradient.setColorAt(1, SystemColors::withOpacity(QColor(175, 82, 222), 0.6));
+  // The initials are white: where the background shows through too light, the stops darken.
+  const auto stop = [&rowBackground](const QColor& colour) {
+    return ReadableColour::behind(Qt::white, ReadableColour::blended(SystemColors::withOpacity(colour, 0.6), rowBackground));
+  };
+  gradient.setColorAt(0, stop(SystemColors::blue()));
+  gradient.setColorAt(1, stop(QColor(175, 82, 222)));
   painter->setPen(Qt::NoPen);
   painter->setBrush(gradient);
   painter->drawEllipse(avatar);
@@ -109,7 +117,7 @@ void ConversationRowDelegate::paintConversation(QPainter* painter, const QStyleO
   const QString date = index.data(ConversationListModel::DateRole).toString();
   const int dateWidth = dateMetrics.horizontalAdvance(date);
   painter->setFont(dateFont);
-  painter->setPen(SystemColors::secondaryLabel(option.palette));
+  painter->setPen(secondary);
   painter->drawText(QRect(row.right() - dateWidth, top, dateWidth, nameMetrics.height()),
                     Qt::AlignRight | Qt::AlignVCenter, date);
   painter->setFont(nameFont);
@@ -119,7 +127,7 @@ void ConversationRowDelegate::paintConversation(QPainter* painter, const QStyleO
                     nameMetrics.elidedText(index.data(ConversationListModel::NameRole).toString().simplified(),
                                            Qt::ElideRight, nameWidth));
   painter->setFont(previewFont);
-  painter->setPen(SystemColors::secondaryLabel(option.palette));
+  painter->setPen(secondary);
   const QString preview = index.data(ConversationListModel::PreviewRole).toString();
   painter->drawText(QRect(textLeft, top + nameMetrics.height() + 3, textWidth, previewMetrics.height()),
                     Qt::AlignLeft | Qt::AlignVCenter, previewMetrics.elidedText(preview, Qt::ElideRight, textWidth));

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The phone's blue, dark enough for the white text of a sent message.
+QColor sentBubble() { return ReadableColour::behind(Qt::white, SystemColors::blue()); }
+
 constexpr int rowPadding = 12;     // left and right of a row
 constexpr int spacerMinimum = 8;   // what a wide bubble leaves on its other side
 constexpr int bubblePaddingX = 12;
@@ -193,7 +196,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
   shape.addRoundedRect(QRectF(parts.bubble), radius, radius);
-  painter->fillPath(shape, sent ? SystemColors::blue() : SystemColors::controlBackground(option.palette));
+  painter->fillPath(shape, sent ? sentBubble() : SystemColors::controlBackground(option.palette));
   if (!sent) {
     painter->setPen(QPen(SystemColors::withOpacity(SystemColors::secondaryLabel(option.palette), 0.15), 1));
     painter->drawPath(shape);
@@ -209,7 +212,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     drawEstimated(painter, parts.text, visible, body);
   }
   painter->setFont(timeFont_);
-  painter->setPen(SystemColors::secondaryLabel(option.palette));
+  painter->setPen(SystemColors::secondaryLabel(option.palette.color(QPalette::Text), option.palette.color(QPalette::Base)));
   painter->drawText(parts.time, (sent ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                     index.data(MessageListModel::TimeRole).toString());
   painter->restore();
@@ -230,7 +233,7 @@ QWidget* MessageBubbleDelegate::createEditor(QWidget* parent, const QStyleOption
   const bool sent = index.data(MessageListModel::SentRole).toBool();
   QPalette palette = text->palette();
   palette.setColor(QPalette::Text, sent ? QColor(Qt::white) : palette.color(QPalette::Text));
-  palette.setColor(QPalette::Base, sent ? SystemColors::blue() : SystemColors::controlBackground(palette));
+  palette.setColor(QPalette::Base, sent ? sentBubble() : SystemColors::controlBackground(palette));
   text->setPalette(palette);
   // A long body: the editor holds the lines in view when it opened, since it lays out its whole text,
   // which for a body of megabytes would stall the window.

@@ -152,7 +152,7 @@ QWidget* MessageThreadView::buildHeader() {
   noSim_ = new QLabel(QStringLiteral("No SIM connected"), header);
   noSim_->setTextFormat(Qt::PlainText);
   noSim_->setFont(textStyleFont(TextStyle::caption2));
-  setTextColour(noSim_, SystemColors::red());
+  setTextColour(noSim_, SystemColors::text(SystemColors::red(), SystemColors::windowBackground(palette())));
   simPicker_ = new QComboBox(header);
   simPicker_->setObjectName(QStringLiteral("simPicker"));
   simPicker_->setAccessibleName(QStringLiteral("SIM"));
@@ -185,6 +185,7 @@ QWidget* MessageThreadView::buildCompose() {
                               .arg(outline.green())
                               .arg(outline.blue())
                               .arg(outline.alphaF()));
+  setPlaceholderColour(compose_, SystemColors::placeholder(palette()));
   send_ = new QToolButton(bar);
   send_->setObjectName(QStringLiteral("sendButton"));
   send_->setAutoRaise(true);

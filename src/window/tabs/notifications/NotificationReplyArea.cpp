@@ -24,10 +24,11 @@ NotificationReplyArea::NotificationReplyArea(SettingsView& view, QWidget* parent
       send_(new QPushButton(QStringLiteral("Send"), editor_)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), editor_)) {
   const QString accent = SystemColors::accent(palette()).name();
+  const QString accentText = SystemColors::accentText(palette(), SystemColors::controlBackground(palette())).name();
   reply_->setFlat(true);
   reply_->setFont(textStyleFont(TextStyle::caption));
   reply_->setCursor(Qt::PointingHandCursor);
-  reply_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0 2px; text-align: left; }").arg(accent));
+  reply_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0 2px; text-align: left; }").arg(accentText));
   reply_->setFixedHeight(closedHeight);
 
   field_->setPlaceholderText(QStringLiteral("Type reply..."));

@@ -99,18 +99,22 @@ void NotificationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
   const QPalette& palette = option.palette;
   const QColor text = palette.color(QPalette::Text);
   const QColor accent = SystemColors::accent(palette);
+  QColor background = palette.color(QPalette::Base);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   if (option.state & QStyle::State_Selected) {
     QPainterPath selection;
     selection.addRoundedRect(QRectF(option.rect.adjusted(4, 1, -4, -1)), 6, 6);
-    painter->fillPath(selection, SystemColors::withOpacity(accent, 0.10));
+    const QColor tint = SystemColors::withOpacity(accent, 0.10);
+    painter->fillPath(selection, tint);
+    background = ReadableColour::blended(tint, background);
   }
 
   QPainterPath badge;
   badge.addRoundedRect(QRectF(layout.badge), 6, 6);
-  painter->fillPath(badge, SystemColors::withOpacity(accent, 0.12));
-  painter->setPen(accent);
+  const QColor badgeFill = SystemColors::withOpacity(accent, 0.12);
+  painter->fillPath(badge, badgeFill);
+  painter->setPen(SystemColors::accentText(palette, ReadableColour::blended(badgeFill, background)));
   painter->setFont(badgeFont());
   painter->drawText(layout.badge, Qt::AlignCenter, index.data(NotificationListModel::badgeRole).toString());
 
@@ -118,10 +122,10 @@ void NotificationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
   const QFontMetrics timeMetrics(timeFont());
   const int timeWidth = timeMetrics.horizontalAdvance(time);
   painter->setFont(timeFont());
-  painter->setPen(SystemColors::tertiaryLabel(text));
+  painter->setPen(SystemColors::tertiaryLabel(text, background));
   painter->drawText(layout.header, Qt::AlignRight | Qt::AlignVCenter, time);
   painter->setFont(headerFont());
-  painter->setPen(SystemColors::secondaryLabel(text));
+  painter->setPen(SystemColors::secondaryLabel(text, background));
   const QRect appRect = layout.header.adjusted(0, 0, -(timeWidth + 8), 0);
   painter->drawText(appRect, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(headerFont()).elidedText(index.data(NotificationListModel::appRole).toString(), Qt::ElideRight, appRect.width()));
@@ -134,7 +138,7 @@ void NotificationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
   }
   if (!layout.bodyLines.isEmpty()) {
     painter->setFont(bodyFont());
-    painter->setPen(SystemColors::secondaryLabel(text));
+    painter->setPen(SystemColors::secondaryLabel(text, background));
     const int lineHeight = QFontMetrics(bodyFont()).height();
     for (qsizetype i = 0; i < layout.bodyLines.size(); ++i) {
       const QRect line(layout.body.left(), layout.body.top() + static_cast<int>(i) * lineHeight, layout.body.width(), lineHeight);

@@ -50,7 +50,7 @@ NotificationsTab::NotificationsTab(SettingsView& view, QWidget* parent)
   clearAll_->setCursor(Qt::PointingHandCursor);
   clearAll_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 4px; }"
                                           "QPushButton:disabled { color: %2; }")
-                               .arg(SystemColors::red().name(),
+                               .arg(SystemColors::text(SystemColors::red(), SystemColors::windowBackground(palette())).name(),
                                     SystemColors::withOpacity(SystemColors::red(), 0.4).name(QColor::HexArgb)));
 
   auto* divider = new QFrame(this);

@@ -20,7 +20,7 @@ NotificationRow::NotificationRow(SettingsView& view, QWidget* parent)
   connect(request_, &QPushButton::clicked, &view_, &SettingsView::refreshNotifStatus);
 
   QPalette red = blocked_->palette();
-  red.setColor(QPalette::ButtonText, SystemColors::red());
+  red.setColor(QPalette::ButtonText, SystemColors::text(SystemColors::red(), red.color(QPalette::Button)));
   blocked_->setPalette(red);
   connect(blocked_, &QPushButton::clicked, this, &NotificationRow::openSettings);
 
@@ -29,7 +29,7 @@ NotificationRow::NotificationRow(SettingsView& view, QWidget* parent)
   bell->setAccessibleName(QStringLiteral("Notifications enabled"));
   auto* text = new QLabel(QStringLiteral("Enabled"), enabled_);
   QPalette green = text->palette();
-  green.setColor(QPalette::WindowText, SystemColors::green());
+  green.setColor(QPalette::WindowText, SystemColors::text(SystemColors::green(), SystemColors::windowBackground(green)));
   text->setPalette(green);
   auto* enabledLayout = new QHBoxLayout(enabled_);
   enabledLayout->setContentsMargins(0, 0, 0, 0);

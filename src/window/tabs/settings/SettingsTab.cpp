@@ -97,6 +97,7 @@ void SettingsTab::followStore() {
   storeSubscriptions_.push_back(store->connectedDeviceName.subscribe(changed));
   storeSubscriptions_.push_back(store->batteryLevel.subscribe(changed));
   storeSubscriptions_.push_back(store->isCharging.subscribe(changed));
+  storeSubscriptions_.push_back(store->listenerFailure.subscribe(changed));
   showStatus();
 }
 

@@ -23,7 +23,7 @@ QFont weighted(QFont font, QFont::Weight weight) {
 
 StatusRow::Facts StatusRow::factsOf(const HistoryStore& store) {
   return {store.connectedRemoteIP.get(), store.connectedWifiName.get(), store.connectedDeviceName.get(),
-          store.batteryLevel.get(), store.isCharging.get()};
+          store.batteryLevel.get(), store.isCharging.get(), store.listenerFailure.get()};
 }
 
 StatusRow::StatusRow(QWidget* parent)
@@ -33,7 +33,9 @@ StatusRow::StatusRow(QWidget* parent)
       detail_(plainLabel(QString(), TextStyle::caption, connected_)),
       battery_(new SymbolLabel(QStringLiteral("battery.100"), 22, connected_)),
       percent_(plainLabel(QString(), TextStyle::caption, connected_)),
-      notConnected_(new QWidget(this)) {
+      notConnected_(new QWidget(this)),
+      title_(plainLabel(QString(), TextStyle::body, notConnected_)),
+      instruction_(plainLabel(QString(), TextStyle::caption, notConnected_)) {
   auto* check = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), 16, connected_);
   check->setSymbol(QStringLiteral("checkmark.circle.fill"), SystemColors::green());
   check->setAccessibleName(QStringLiteral("Connected"));
@@ -54,25 +56,20 @@ StatusRow::StatusRow(QWidget* parent)
   auto* triangle = new SymbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 14, notConnected_);
   triangle->setSymbol(QStringLiteral("exclamationmark.triangle.fill"), SystemColors::red());
   triangle->setAccessibleName(QStringLiteral("Warning"));
-  auto* title = plainLabel(QString(), TextStyle::body, notConnected_);
-  title->setText(QStringLiteral("Not Connected"));
-  title->setFont(weighted(title->font(), QFont::Bold));
-  setTextColour(title, SystemColors::red());
-  auto* instruction = plainLabel(QString(), TextStyle::caption, notConnected_);
-  instruction->setText(QStringLiteral(
-      "Download 'Tessaro Android' and enter this IP and Port in the app settings to link your devices."));
-  instruction->setWordWrap(true);
-  setTextColour(instruction, SystemColors::secondaryLabel(palette()));
+  title_->setFont(weighted(title_->font(), QFont::Bold));
+  setTextColour(title_, SystemColors::text(SystemColors::red(), SystemColors::windowBackground(palette())));
+  instruction_->setWordWrap(true);
+  setTextColour(instruction_, SystemColors::secondaryLabel(palette()));
   auto* heading = new QHBoxLayout;
   heading->setSpacing(6);
   heading->addWidget(triangle, 0, Qt::AlignVCenter);
-  heading->addWidget(title, 0, Qt::AlignVCenter);
+  heading->addWidget(title_, 0, Qt::AlignVCenter);
   heading->addStretch(1);
   auto* notConnectedLayout = new QVBoxLayout(notConnected_);
   notConnectedLayout->setContentsMargins(0, 0, 0, 0);
   notConnectedLayout->setSpacing(4);
   notConnectedLayout->addLayout(heading);
-  notConnectedLayout->addWidget(instruction);
+  notConnectedLayout->addWidget(instruction_);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -85,7 +82,20 @@ void StatusRow::setFacts(const Facts& facts) {
   const bool connected = facts.remoteIP.has_value();
   connected_->setVisible(connected);
   notConnected_->setVisible(!connected);
-  if (!connected) return;  // old battery values are not shown without a phone
+  if (!connected) {  // old battery values are not shown without a phone
+    // The instruction would send the user to a port that nothing listens on.
+    if (facts.listenerFailure) {
+      title_->setText(QStringLiteral("Server Not Running"));
+      instruction_->setText(QStringLiteral("The server could not start: ") +
+                            QString::fromStdString(*facts.listenerFailure) +
+                            QStringLiteral(". Choose another port and press Restart."));
+    } else {
+      title_->setText(QStringLiteral("Not Connected"));
+      instruction_->setText(QStringLiteral(
+          "Download 'Tessaro Android' and enter this IP and Port in the app settings to link your devices."));
+    }
+    return;
+  }
 
   deviceName_->setVisible(facts.deviceName.has_value());
   deviceName_->setText(QString::fromStdString(facts.deviceName.value_or("")));

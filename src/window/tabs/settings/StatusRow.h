@@ -10,8 +10,9 @@ class HistoryStore;
 class QLabel;
 class SymbolLabel;
 
-// The Settings tab's "Status" row: whether a phone is connected, which one, and its battery. It
-// shows what it is given and keeps nothing else. Main thread.
+// The Settings tab's "Status" row: whether a phone is connected, which one, and its battery; without a
+// phone, why the server is not listening when it could not start. It shows what it is given and keeps
+// nothing else. Main thread.
 class StatusRow : public QWidget {
   Q_OBJECT
 
@@ -23,6 +24,7 @@ class StatusRow : public QWidget {
     std::optional<std::string> deviceName;
     std::optional<std::int64_t> batteryLevel;  // kept from the last report, also after a disconnect
     bool isCharging = false;
+    std::optional<std::string> listenerFailure;
   };
   static Facts factsOf(const HistoryStore& store);
 
@@ -33,6 +35,8 @@ class StatusRow : public QWidget {
   // The parts, as tests and the screen reader see them.
   QWidget* connectedPart() const { return connected_; }
   QWidget* notConnectedPart() const { return notConnected_; }
+  QLabel* notConnectedTitle() const { return title_; }
+  QLabel* notConnectedText() const { return instruction_; }
   QLabel* deviceNameLabel() const { return deviceName_; }
   QLabel* detailLabel() const { return detail_; }
   SymbolLabel* batterySymbol() const { return battery_; }
@@ -45,4 +49,6 @@ class StatusRow : public QWidget {
   SymbolLabel* battery_;
   QLabel* percent_;
   QWidget* notConnected_;
+  QLabel* title_;
+  QLabel* instruction_;
 };

@@ -27,9 +27,7 @@ class RelativeDate : public ::testing::Test {
     return static_cast<double>(QDateTime(QDate(year, month, day), QTime(hour, minute)).toMSecsSinceEpoch());
   }
   static std::string shortDate(QDate date) { return QLocale().toString(date, QLocale::ShortFormat).toStdString(); }
-  static std::string shortTime(int hour, int minute) {
-    return QLocale().toString(QTime(hour, minute), QLocale::ShortFormat).toStdString();
-  }
+  std::string shortTime(int hour, int minute) const { return formats.shortTime(at(2026, 6, 10, hour, minute) / 1000); }
   void setNow(const QDateTime& now) { clock.set(static_cast<double>(now.toSecsSinceEpoch())); }
   std::string relativeDateText(double milliseconds) const {
     return formatRelativeDate(milliseconds, formats, clock);

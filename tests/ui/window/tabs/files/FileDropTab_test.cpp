@@ -268,7 +268,7 @@ TEST_F(FileDropTabTest, RowsForEachStateOfARecordAndLongNamesWrap) {
   // With the desktop's own formats the size is decimal and the time the locale's short one.
   platform::QLocaleFormats localeFormats;
   platform::services().formats = &localeFormats;
-  const QString time = QLocale().toString(QDateTime::fromSecsSinceEpoch(1'700'000'000).time(), QLocale::ShortFormat);
+  const QString time = QString::fromStdString(localeFormats.shortTime(1'700'000'000));
   EXPECT_EQ(role(3, FileTransferListModel::finishedRole).toString(), QStringLiteral("Sent \u2022 2 MB \u2022 ") + time);
   EXPECT_EQ(role(6, FileTransferListModel::finishedRole).toString(),
             QStringLiteral("Received \u2022 ") + QLocale().toString(1.5, 'f', 1) + QStringLiteral(" MB \u2022 ") + time);

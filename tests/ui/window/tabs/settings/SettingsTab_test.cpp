@@ -10,6 +10,7 @@
 #include "window/tabs/settings/SettingsTab.h"
 #include "window/tabs/settings/StatusRow.h"
 #include "window/widgets/SymbolLabel.h"
+#include "window/widgets/ReadableColour.h"
 #include "window/widgets/SystemColors.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -208,6 +213,40 @@ TEST_F(SettingsTabTest, StatusRowCatchesUpWithChangesMadeWhileAnotherTabWasShown
   EXPECT_EQ(tab().statusRow()->detailLabel()->text(), QStringLiteral("IP: 192.168.1.30"));
 }
 
+// A port that another program holds: the row says the server could not start and why, not "enter
+// this Port in the app", until the server's own next attempt listens there.
+TEST_F(SettingsTabTest, StatusRowTellsWhyTheServerCouldNotStartUntilItListensAgain) {
+  listen();
+  openView(SettingsView::settings);
+  const StatusRow& row = *tab().statusRow();
+  EXPECT_EQ(row.notConnectedTitle()->text(), QStringLiteral("Not Connected"));
+
+  boost::asio::io_context io;
+  std::optional<boost::asio::ip::tcp::acceptor> holder(std::in_place, io);
+  holder->open(boost::asio::ip::tcp::v6());
+  holder->set_option(boost::asio::ip::v6_only(false));
+  holder->bind({boost::asio::ip::tcp::v6(), 0});
+  holder->listen();
+  const std::uint16_t held = holder->local_endpoint().port();
+  portField().setFocus();
+  portField().selectAll();
+  QTest::keyClicks(&portField(), QString::number(held));
+  QTest::keyClick(&portField(), Qt::Key_Return);
+  tab().portRow()->restartButton()->click();
+
+  ASSERT_TRUE(processEventsUntil([&] { return row.notConnectedTitle()->text() == QStringLiteral("Server Not Running"); }));
+  EXPECT_FALSE(row.notConnectedPart()->isHidden());
+  EXPECT_EQ(row.notConnectedText()->text(),
+            QStringLiteral("The server could not start: Address already in use. Choose another port and press Restart."));
+  EXPECT_TRUE(accessibleTexts(view.get()).contains(QStringLiteral("Server Not Running")));
+
+  holder.reset();
+  ASSERT_TRUE(waitForStatus("listening on :" + std::to_string(held)));
+  EXPECT_TRUE(processEventsUntil([&] { return row.notConnectedTitle()->text() == QStringLiteral("Not Connected"); }));
+  EXPECT_EQ(row.notConnectedText()->text(),
+            QStringLiteral("Download 'Tessaro Android' and enter this IP and Port in the app settings to link your devices."));
+}
+
 TEST_F(SettingsTabTest, LaunchAtLoginWritesTheAutostartEntryAndShowsWhatTheSystemReports) {
   const auto entry = platform::XdgAutostartLoginItems::entryPath();
   openView(SettingsView::settings);
@@ -308,7 +347,11 @@ TEST_F(SettingsTabTest, NotificationRowFollowsTheStatusReadWhenTheTabAppears) {
   view->setSelectedTab(SettingsView::settings);
   settle();
   EXPECT_EQ(shown(), QStringLiteral("Blocked - Open Settings"));
-  EXPECT_EQ(row.blockedButton()->palette().color(QPalette::ButtonText), SystemColors::red());
+  // Red, as dark as it must be to read on the button.
+  const QPalette blocked = row.blockedButton()->palette();
+  EXPECT_EQ(blocked.color(QPalette::ButtonText).hue(), SystemColors::red().hue());
+  EXPECT_GE(ReadableColour::contrast(blocked.color(QPalette::ButtonText), blocked.color(QPalette::Button)),
+            ReadableColour::minimumContrast);
 
   notifications.status = AuthorizationStatus::authorized;
   row.blockedButton()->click();
