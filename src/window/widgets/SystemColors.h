@@ -39,6 +39,8 @@ struct SystemColors {
   static QColor underPageBackground(const QPalette& palette) { return palette.color(QPalette::Window).darker(106); }
   // The accent as a fill (selections, filled buttons, progress): the palette's highlight.
   static QColor accent(const QPalette& palette) { return palette.color(QPalette::Highlight); }
+  // The faint accent behind a selected row.
+  static QColor selectionTint(const QPalette& palette) { return withOpacity(accent(palette), 0.10); }
   // The accent as a text colour on `background`: links, "Reply", the badges' letters.
   static QColor accentText(const QPalette& palette, const QColor& background) {
     return ReadableColour::on(background, accent(palette));

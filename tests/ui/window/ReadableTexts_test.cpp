@@ -9,10 +9,13 @@
 #include "window/widgets/ReadableColour.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QPalette>
 
 #include <chrono>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -109,6 +112,16 @@ class ReadableTexts : public TabFixture {
     for (const auto& entry : tabs) {
       view->setSelectedTab(entry.tab);
       const std::string where = std::string(scheme) + " " + entry.name;
+      const auto found = unreadableTexts(where.c_str());
+      unreadable.insert(unreadable.end(), found.begin(), found.end());
+    }
+    // Selected rows draw their texts on a tint of the accent.
+    for (const auto& [tab, name] : {std::pair{SettingsView::notifications, "Notifications"}, std::pair{SettingsView::fileDrop, "File Drop"}}) {
+      view->setSelectedTab(tab);
+      for (auto* list : view->tabWidget(tab)->findChildren<QListView*>()) {
+        if (list->model()->rowCount() > 0) list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+      }
+      const std::string where = std::string(scheme) + " " + name + ", a row selected";
       const auto found = unreadableTexts(where.c_str());
       unreadable.insert(unreadable.end(), found.begin(), found.end());
     }

@@ -24,7 +24,10 @@ NotificationReplyArea::NotificationReplyArea(SettingsView& view, QWidget* parent
       send_(new QPushButton(QStringLiteral("Send"), editor_)),
       cancel_(new QPushButton(QStringLiteral("Cancel"), editor_)) {
   const QString accent = SystemColors::accent(palette()).name();
-  const QString accentText = SystemColors::accentText(palette(), SystemColors::controlBackground(palette())).name();
+  // Readable on the row whether it is selected or not.
+  const QColor row = SystemColors::controlBackground(palette());
+  const QColor selectedRow = ReadableColour::blended(SystemColors::selectionTint(palette()), row);
+  const QString accentText = ReadableColour::on(selectedRow, SystemColors::accentText(palette(), row)).name();
   reply_->setFlat(true);
   reply_->setFont(textStyleFont(TextStyle::caption));
   reply_->setCursor(Qt::PointingHandCursor);

@@ -105,7 +105,7 @@ void NotificationRowDelegate::paint(QPainter* painter, const QStyleOptionViewIte
   if (option.state & QStyle::State_Selected) {
     QPainterPath selection;
     selection.addRoundedRect(QRectF(option.rect.adjusted(4, 1, -4, -1)), 6, 6);
-    const QColor tint = SystemColors::withOpacity(accent, 0.10);
+    const QColor tint = SystemColors::selectionTint(palette);
     painter->fillPath(selection, tint);
     background = ReadableColour::blended(tint, background);
   }
