@@ -13,9 +13,7 @@
 // the ratio to the smaller limit (a WebSocket sink that discards the same messages or sends them; file
 // writes or reads), CPU seconds per GiB of the tessaro process (from /proc) and its peak resident memory.
 #include "link/files/Base64.h"
-#include "support/qt/FakeNotificationServer.h"
-
-#include <QCoreApplication>
+#include "support/BenchProgram.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -214,7 +212,7 @@ class Desktop {
     if (::pipe(pipeFds) != 0) fail("pipe");
     Environment serverEnv = env_;
     serverEnv["QT_QPA_PLATFORM"] = "offscreen";
-    notifications_ = spawn({self, "--notification-server"}, serverEnv, pipeFds[1]);
+    notifications_ = spawn({self, bench_program::notificationServerOption}, serverEnv, pipeFds[1]);
     ::close(pipeFds[1]);
     if (readLine(pipeFds[0], 10s) != "ready") fail("the notification server did not start");
     ::close(pipeFds[0]);
@@ -585,28 +583,15 @@ void boundedFigures(const std::string& binary, const fs::path& folder, const std
   }
 }
 
-int notificationServer(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  FakeNotificationServer server({"actions", "body", "body-markup"});
-  if (!server.isRegistered()) return 1;
-  std::printf("ready\n");
-  std::fflush(stdout);
-  return application.exec();
-}
-
-std::string selfPath() {
-  std::error_code error;
-  const auto path = fs::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--notification-server") return notificationServer(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == bench_program::notificationServerOption) {
+    return bench_program::runNotificationServer(argc, argv);
+  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   ::signal(SIGPIPE, SIG_IGN);
-  std::string binary = (fs::path(selfPath()).parent_path().parent_path() / "src" / "tessaro").string();
+  std::string binary = (fs::path(bench_program::selfPath()).parent_path().parent_path() / "src" / "tessaro").string();
   std::size_t mib = 256;
   int processes = 3;
   std::string profile;
@@ -621,7 +606,7 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/tessaro-files-bench-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) fail("mkdtemp");
   const fs::path folder = pattern;
-  const std::string self = selfPath();
+  const std::string self = bench_program::selfPath();
 
   const std::string chunk = randomBytes(MiB);
   const std::string text = base64::encode(chunk);

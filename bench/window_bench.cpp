@@ -16,9 +16,7 @@
 #include "window/Figures.h"
 #include "window/Scenarios.h"
 
-#include "support/qt/FakeNotificationServer.h"
-
-#include <QCoreApplication>
+#include "support/BenchProgram.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -38,21 +36,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int notificationServer(int argc, char** argv) {
-  QCoreApplication application(argc, argv);
-  FakeNotificationServer server({"actions", "body", "body-markup"});
-  if (!server.isRegistered()) return 1;
-  std::printf("ready\n");
-  std::fflush(stdout);
-  return application.exec();
-}
-
-std::string selfPath() {
-  std::error_code error;
-  const auto path = fs::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
-}
 
 std::string meminfo(const std::string& key) {
   std::ifstream in("/proc/meminfo");
@@ -89,12 +72,14 @@ std::vector<std::string> split(const std::string& list) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--notification-server") return notificationServer(argc, argv);
+  if (argc > 1 && std::string(argv[1]) == bench_program::notificationServerOption) {
+    return bench_program::runNotificationServer(argc, argv);
+  }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   ::signal(SIGPIPE, SIG_IGN);
 
   BenchOptions options;
-  options.self = selfPath();
+  options.self = bench_program::selfPath();
   options.tessaro = (fs::path(options.self).parent_path().parent_path() / "src" / "tessaro").string();
   int processes = 5;
   std::vector<std::string> only;

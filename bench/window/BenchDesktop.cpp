@@ -1,5 +1,7 @@
 #include "BenchDesktop.h"
 
+#include "support/BenchProgram.h"
+
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -28,7 +30,7 @@ BenchDesktop::BenchDesktop(const fs::path& folder, const std::string& self) {
   child::Environment serverEnv = env_;
   serverEnv["QT_QPA_PLATFORM"] = "offscreen";
   std::string ready;
-  notifications_ = child::spawnReadingLine({self, "--notification-server"}, serverEnv, ready, 10s);
+  notifications_ = child::spawnReadingLine({self, bench_program::notificationServerOption}, serverEnv, ready, 10s);
   if (ready != "ready") child::fail("the notification server did not start");
 
   // openbox with its stock configuration, not the user's.

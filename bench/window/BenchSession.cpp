@@ -14,13 +14,18 @@ BenchSession::BenchSession(const BenchOptions& options, const std::string& name,
   if (!screen_->waitForWindowManager(10s)) child::fail("openbox did not start");
   tessaro_ = std::make_unique<TessaroInstance>(options.tessaro, *desktop_, folder_ / "home", tab);
   if (!screen_->findWindow("Tessaro Settings", 20s)) child::fail("the main window did not appear");
+  // The window is up before the server listens; on a loaded machine the start may take seconds.
   phone_ = std::make_unique<PhoneClient>();
   bool connected = false;
-  for (int attempt = 0; attempt < 500 && !connected; ++attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!connected && tessaro_->running() && std::chrono::steady_clock::now() < deadline) {
     connected = phone_->connect(tessaro_->port());
     if (!connected) std::this_thread::sleep_for(20ms);
   }
-  if (!connected) child::fail("no phone connection to tessaro: " + phone_->lastError());
+  if (!connected) {
+    child::fail(std::string("no phone connection to tessaro (") + (tessaro_->running() ? "running" : "exited") +
+                "): " + phone_->lastError());
+  }
   for (int i = 0; i < 20; ++i) {
     const auto message = phone_->receive(10s);
     if (!message) child::fail("tessaro did not greet the phone");
@@ -30,7 +35,7 @@ BenchSession::BenchSession(const BenchOptions& options, const std::string& name,
   rest();
   if (!options.profiles.empty()) {
     std::filesystem::create_directories(options.profiles);
-    perf_ = child::spawn({"/usr/bin/perf", "record", "--call-graph", "dwarf,16384", "-F", "499", "-o",
+    perf_ = child::spawn({"/usr/bin/perf", "record", "--call-graph", "dwarf,8192", "-F", "250", "-o",
                           (options.profiles / (name + ".perf.data")).string(), "-p", std::to_string(tessaro_->pid())},
                          desktop_->env());
     std::this_thread::sleep_for(500ms);

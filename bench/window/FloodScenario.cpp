@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,8 +22,10 @@ using namespace std::chrono_literals;
 // with the time waited.
 constexpr auto recoveryLimit = 120s;
 constexpr int probesAtMost = 5'000;
-// The probes 1 s after the flood wait at most this long each, also for a window that has not answered.
-constexpr auto afterLimit = 10s;
+// The window answers when a tab switch is drawn within this; it answers again once this many probes
+// in a row (both ways, twice) do so, from 1 s after the flood's last message on.
+constexpr double answerMs = 100;
+constexpr int steadyProbes = 4;
 
 struct Flood {
   std::string name;       // as the table shows it
@@ -50,6 +51,7 @@ class TabProbe {
     remote_ = content_.grab();
     measure::click(session_, content_, layout::sidebarRow(home_), measure::ActsOn::press, 20s);
   }
+  const std::string& remote() const { return remote_; }
   // Switches to the other tab than the one shown last.
   ScreenLatency next(std::chrono::milliseconds limit) {
     awayNext_ = !awayNext_;
@@ -95,34 +97,52 @@ void run(const BenchOptions& options, Figures& figures, const Flood& flood, int 
     flooding = false;
   });
 
-  // Probes one after the other while the flood runs, and until one answers after its last message.
-  std::vector<double> during;
-  bool duringReached = true;
-  std::optional<ScreenLatency> answers;
-  for (int i = 0; i < probesAtMost && !answers; ++i) {
+  // Probes one after the other while the flood runs and after it, until the window answers steadily
+  // within a frame's budget again from 1 s after its last message (or the deadline).
+  struct Probe {
+    Clock::time_point started;
+    ScreenLatency latency;
+  };
+  std::vector<Probe> probes;
+  int fastInARow = 0;
+  for (int i = 0; i < probesAtMost; ++i) {
     const auto started = Clock::now();
-    const bool startedInFlood = flooding;
     const auto latency = probe.next(until(deadline));
-    if (startedInFlood) {
-      during.push_back(latency.ms);
-      duringReached = duringReached && latency.reached;
-    }
+    probes.push_back({started, latency});
+    fastInARow = latency.reached && latency.ms <= answerMs ? fastInARow + 1 : 0;
+    if (!latency.reached) break;
     if (!flooding) {
       const Clock::time_point lastSent{Clock::duration(lastSentTicks.load())};
-      answers = ScreenLatency{msBetween(std::max(started, lastSent), Clock::now()), latency.reached};
+      const auto probedAfter =
+          std::count_if(probes.begin(), probes.end(), [&](const Probe& p) { return p.started >= lastSent + 1s; });
+      if (probedAfter >= steadyProbes && fastInARow >= steadyProbes) break;
     }
-    if (!latency.reached) break;
+    std::this_thread::sleep_for(50ms);
   }
   phone.join();
   if (sendFailed) child::fail("the phone could not send its flood: " + session.phone().lastError());
   const Clock::time_point lastSent{Clock::duration(lastSentTicks.load())};
-  if (!answers) answers = ScreenLatency{msBetween(lastSent, Clock::now()), false};
-
-  std::this_thread::sleep_until(lastSent + 1s);
-  const auto afterThere = probe.next(afterLimit);
-  const auto afterBack = probe.next(afterLimit);
-  const auto after = afterBack.ms > afterThere.ms ? afterBack : afterThere;
   measure::screenshot(options, process, content, flood.shortName + "-after");
+  measure::screenshot(options, process, content, flood.shortName + "-remote-reference", probe.remote());
+
+  std::vector<double> during;
+  bool duringReached = true;
+  double slowestAfter = 0;
+  bool afterReached = true;
+  for (const auto& p : probes) {
+    if (p.started < lastSent) {
+      during.push_back(p.latency.ms);
+      duringReached = duringReached && p.latency.reached;
+    }
+    if (p.started >= lastSent + 1s) {
+      slowestAfter = std::max(slowestAfter, p.latency.ms);
+      afterReached = afterReached && p.latency.reached;
+    }
+  }
+  // Answering again: from the first of the fast probes that ended the probing (none if it ended slow).
+  const bool answered = fastInARow > 0 && probes.back().latency.reached;
+  const auto steadyFrom = answered ? probes[probes.size() - static_cast<std::size_t>(fastInARow)].started : Clock::now();
+  const double answersAfter = std::max(0.0, msBetween(lastSent, steadyFrom));
 
   session.rest();
   std::this_thread::sleep_for(2s);
@@ -133,10 +153,10 @@ void run(const BenchOptions& options, Figures& figures, const Flood& flood, int 
     figures.add(table, "probe during the flood: median", "ms", during[during.size() / 2], "<= 100 ms", duringReached);
     figures.add(table, "probe during the flood: slowest", "ms", during.back(), "<= 100 ms", duringReached);
   }
-  figures.add(table, "the window answers again, after the last message", "ms", answers->ms, "<= 100 ms",
-              answers->reached);
-  figures.add(table, "probe 1 s after the last message (or once it answers)", "ms", after.ms, "<= 100 ms",
-              afterThere.reached && afterBack.reached);
+  figures.add(table, "the window answers within 100 ms again, after the last message", "ms", answersAfter,
+              "0 ms (answers throughout)",
+              answered);
+  figures.add(table, "slowest probe from 1 s after the last message", "ms", slowestAfter, "<= 100 ms", afterReached);
   figures.add(table, "resident memory at start", "MiB", startMiB, "");
   figures.add(table, "peak resident memory above start", "MiB", peak - startMiB, "<= 150 MiB");
   figures.add(table, "settled resident memory above start (2 s at rest)", "MiB", settled - startMiB, "<= 150 MiB");

@@ -27,4 +27,11 @@ void screenshot(const BenchOptions& options, int process, const ScreenRegion& re
   region.save(options.screenshots / (name + ".png"));
 }
 
+void screenshot(const BenchOptions& options, int process, const ScreenRegion& region, const std::string& name,
+                const std::string& pixels) {
+  if (options.screenshots.empty() || process != 0) return;
+  std::filesystem::create_directories(options.screenshots);
+  region.save(options.screenshots / (name + ".png"), pixels);
+}
+
 }  // namespace measure

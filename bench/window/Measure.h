@@ -23,7 +23,10 @@ ScreenLatency settled(BenchSession& session, ScreenRegion& region, const std::fu
 enum class ActsOn { press, release };
 ScreenLatency click(BenchSession& session, ScreenRegion& region, window_layout::Point at, ActsOn actsOn,
                     std::chrono::milliseconds limit = 120s);
-// Saves the region's last image as NAME.png when screenshots are asked for and this is process 0.
+// Saves the region's last image (or `pixels`, an earlier one) as NAME.png when screenshots are asked
+// for and this is process 0.
 void screenshot(const BenchOptions& options, int process, const ScreenRegion& region, const std::string& name);
+void screenshot(const BenchOptions& options, int process, const ScreenRegion& region, const std::string& name,
+                const std::string& pixels);
 
 }  // namespace measure

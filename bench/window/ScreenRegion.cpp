@@ -65,8 +65,8 @@ const std::string& ScreenRegion::grab() {
   return pixels_;
 }
 
-void ScreenRegion::save(const std::filesystem::path& file) const {
-  const QImage image(reinterpret_cast<const uchar*>(pixels_.data()), bounds_.width, bounds_.height,
+void ScreenRegion::save(const std::filesystem::path& file, const std::string& pixels) const {
+  const QImage image(reinterpret_cast<const uchar*>(pixels.data()), bounds_.width, bounds_.height,
                      image_->bytes_per_line, QImage::Format_RGB32);
   image.save(QString::fromStdString(file.string()));
 }

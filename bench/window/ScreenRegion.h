@@ -26,8 +26,9 @@ class ScreenRegion {
 
   // The region's pixels now, 32 bits each, row by row.
   const std::string& grab();
-  // Writes the last grab as a PNG (for checking what the bench reads).
-  void save(const std::filesystem::path& file) const;
+  // Writes the last grab, or an earlier one of this region, as a PNG (for checking what the bench reads).
+  void save(const std::filesystem::path& file) const { save(file, pixels_); }
+  void save(const std::filesystem::path& file, const std::string& pixels) const;
 
  private:
   BenchScreen& screen_;
