@@ -1,5 +1,7 @@
 #include "state/HistoryMessages.h"
 
+#include "state/HistoryMessageStream.h"
+
 #include <string_view>
 
 namespace {
@@ -29,6 +31,18 @@ std::optional<SmsHistoryMessage> SmsHistoryMessage::decode(const boost::json::va
 
 std::optional<CallHistoryMessage> CallHistoryMessage::decode(const boost::json::value& message) {
   auto list = decodeList<CallRecord>(message, "calls");
+  if (!list) return std::nullopt;
+  return CallHistoryMessage{std::move(*list)};
+}
+
+std::optional<SmsHistoryMessage> SmsHistoryMessage::decodeText(std::string_view text, std::size_t maxDepth) {
+  auto list = HistoryMessageStream<SmsRecord>::decode(text, "sms_history", "messages", maxDepth);
+  if (!list) return std::nullopt;
+  return SmsHistoryMessage{std::move(*list)};
+}
+
+std::optional<CallHistoryMessage> CallHistoryMessage::decodeText(std::string_view text, std::size_t maxDepth) {
+  auto list = HistoryMessageStream<CallRecord>::decode(text, "call_history", "calls", maxDepth);
   if (!list) return std::nullopt;
   return CallHistoryMessage{std::move(*list)};
 }

@@ -11,6 +11,7 @@
 #include "state/HistoryStore.h"
 
 #include <any>
+#include <string_view>
 
 namespace inbound {
 
@@ -20,21 +21,46 @@ void connected(const WeakServer& server, const boost::json::object& message) {
   hopToStore(server, [name = std::move(*name)](HistoryStore& store) { store.connectedDeviceName.set(name); });
 }
 
-void smsHistory(const boost::json::value& message) {
-  auto decoded = SmsHistoryMessage::decode(message);
-  if (!decoded) return;
+namespace {
+
+void postSmsHistory(std::vector<SmsRecord> list) {
   // The list moves into the post: a long history is never copied on the main thread.
-  platform::services().mainQueue->async([list = std::move(decoded->messages)]() mutable {
+  platform::services().mainQueue->async([list = std::move(list)]() mutable {
     platform::InProcessNotifications::defaultCenter().post("SmsHistoryUpdated", std::any(std::move(list)));
   });
 }
 
-void callHistory(const boost::json::value& message) {
-  auto decoded = CallHistoryMessage::decode(message);
-  if (!decoded) return;
-  platform::services().mainQueue->async([list = std::move(decoded->calls)]() mutable {
+void postCallHistory(std::vector<CallRecord> list) {
+  platform::services().mainQueue->async([list = std::move(list)]() mutable {
     platform::InProcessNotifications::defaultCenter().post("CallHistoryUpdated", std::any(std::move(list)));
   });
+}
+
+}  // namespace
+
+void smsHistory(const boost::json::value& message) {
+  auto decoded = SmsHistoryMessage::decode(message);
+  if (decoded) postSmsHistory(std::move(decoded->messages));
+}
+
+bool historyReadDirectly(std::string_view data, std::size_t maxDepth) {
+  // Only a message that names a history is tried, and any that does not read whole is read again the
+  // ordinary way, which logs and ignores what it must.
+  if (data.find("_history\"") == std::string_view::npos) return false;
+  if (auto sms = SmsHistoryMessage::decodeText(data, maxDepth)) {
+    postSmsHistory(std::move(sms->messages));
+    return true;
+  }
+  if (auto calls = CallHistoryMessage::decodeText(data, maxDepth)) {
+    postCallHistory(std::move(calls->calls));
+    return true;
+  }
+  return false;
+}
+
+void callHistory(const boost::json::value& message) {
+  auto decoded = CallHistoryMessage::decode(message);
+  if (decoded) postCallHistory(std::move(decoded->calls));
 }
 
 void simInfo(const WeakServer& server, const boost::json::value& message) {

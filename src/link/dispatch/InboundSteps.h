@@ -5,9 +5,11 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class HistoryStore;
 class WebSocketServer;
@@ -20,6 +22,9 @@ namespace inbound {
 using WeakServer = std::weak_ptr<WebSocketServer>;
 
 void connected(const WeakServer& server, const boost::json::object& message);
+// An "sms_history" or "call_history" message read straight from its text into its records and posted;
+// false, having done nothing, for any other text.
+bool historyReadDirectly(std::string_view data, std::size_t maxDepth);
 void smsHistory(const boost::json::value& message);
 void callHistory(const boost::json::value& message);
 void callEvent(const WeakServer& server, const std::string& action, const boost::json::object& message);

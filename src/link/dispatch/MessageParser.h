@@ -27,6 +27,7 @@ class MessageParser {
   // The parsed value of `data`, valid until the next parse(); null with `error` set when it is no
   // JSON text.
   const boost::json::value* parse(std::string_view data, boost::json::error_code& error);
+  std::size_t maxDepth() const { return options_.max_depth; }
 
  private:
   // Counts what the arena takes beyond its block, so that the next block can hold it all.

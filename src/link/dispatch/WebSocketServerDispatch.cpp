@@ -17,6 +17,8 @@ void logParseFailure(std::string_view description, std::size_t size) {
 }  // namespace
 
 void WebSocketServer::handle(std::string_view data) {
+  // A long history is read into its records without building its tree first.
+  if (inbound::historyReadDirectly(data, parser_->maxDepth())) return;
   boost::json::error_code error;
   const boost::json::value* const value = parser_->parse(data, error);
   if (!value) {
