@@ -35,7 +35,7 @@ BenchSession::BenchSession(const BenchOptions& options, const std::string& name,
   rest();
   if (!options.profiles.empty()) {
     std::filesystem::create_directories(options.profiles);
-    perf_ = child::spawn({"/usr/bin/perf", "record", "--call-graph", "dwarf,8192", "-F", "250", "-o",
+    perf_ = child::spawn({"/usr/bin/perf", "record", "--call-graph", "dwarf,8192", "-F", "1999", "-o",
                           (options.profiles / (name + ".perf.data")).string(), "-p", std::to_string(tessaro_->pid())},
                          desktop_->env());
     std::this_thread::sleep_for(500ms);
