@@ -57,8 +57,6 @@ class RecordListModel : public QAbstractListModel {
     showWaitingRows();
   }
 
-  bool rowsWaiting() const { return static_cast<bool>(waitingBuild_); }
-
   void replaceRows(std::vector<Row> next) {
     if (rows_.empty() && next.empty()) return;
     if (applyAsEdits(next)) return;
