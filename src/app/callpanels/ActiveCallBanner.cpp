@@ -1,4 +1,5 @@
 #include "app/callpanels/ActiveCallBanner.h"
+#include "window/widgets/PhoneText.h"
 
 #include "platform/NotificationObject.h"
 #include "app/callpanels/SymbolCircle.h"
@@ -16,8 +17,8 @@ ActiveCallBanner::ActiveCallBanner(std::string name, std::string number, QWidget
       durationObserver_(platform::InProcessNotifications::defaultCenter().addObserver(
           "CallDurationUpdated", [this](const std::any& object) { durationUpdated(object); })) {
   // No trimming or "unknown" filter here: the host hands over the call's own texts.
-  const QString nameText = QString::fromStdString(name_);
-  const QString numberText = QString::fromStdString(number_);
+  const QString nameText = phoneText(name_);
+  const QString numberText = phoneText(number_);
   const bool hasName = !name_.empty();
   setCallerText(hasName ? nameText : numberText,
                 hasName && name_ != number_ ? std::optional<QString>(numberText) : std::nullopt);

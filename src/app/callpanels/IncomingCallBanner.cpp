@@ -1,4 +1,5 @@
 #include "app/callpanels/IncomingCallBanner.h"
+#include "window/widgets/PhoneText.h"
 
 #include "app/callpanels/SymbolCircle.h"
 #include "window/widgets/SystemColors.h"
@@ -14,9 +15,9 @@ bool counts(const QString& trimmed) {
 
 IncomingCallBanner::CallerText IncomingCallBanner::callerText(const IncomingCallInfo& info) {
   // QString::trimmed drops Unicode white space and line breaks at both ends.
-  const QString number = QString::fromStdString(info.number).trimmed();
+  const QString number = phoneText(info.number).trimmed();
   const std::optional<QString> name =
-      info.name ? std::optional<QString>(QString::fromStdString(*info.name).trimmed()) : std::nullopt;
+      info.name ? std::optional<QString>(phoneText(*info.name).trimmed()) : std::nullopt;
   const bool nameCounts = name && counts(*name);
   const bool numberCounts = counts(number);
 

@@ -1,4 +1,5 @@
 #include "window/tabs/ClippedText.h"
+#include "window/widgets/PhoneText.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>
@@ -91,7 +92,7 @@ Start start(std::string_view utf8, int maxLines) {
   // Never end inside a UTF-8 sequence.
   while (end < utf8.size() && end > 0 && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
   Start result;
-  result.text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(end));
+  result.text = phoneText(utf8.substr(0, end));
   result.cut = end < utf8.size();
   if (result.text.size() > static_cast<qsizetype>(limit)) {
     result.text.truncate(static_cast<qsizetype>(limit));

@@ -1,4 +1,5 @@
 #include "window/tabs/calls/DialerColumn.h"
+#include "window/widgets/PhoneText.h"
 
 #include "window/SettingsView.h"
 #include "window/tabs/calls/CallButton.h"
@@ -86,7 +87,7 @@ DialerColumn::DialerColumn(SettingsView& view, std::function<void()> startCall, 
 }
 
 void DialerColumn::showNumber() {
-  const QString number = QString::fromStdString(view_.dialpadNumber());
+  const QString number = phoneText(view_.dialpadNumber());
   // An empty number shows a space, so that the line keeps its height.
   number_->setText(number.isEmpty() ? QStringLiteral(" ") : number);
   // 38 points, light; a number wider than the column shrinks to stay whole, down to 20 points, and

@@ -1,10 +1,11 @@
 #include "window/tabs/calls/RecentCallsModel.h"
+#include "window/widgets/PhoneText.h"
 
 #include "window/SettingsView.h"
 
 namespace {
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString text(const std::string& utf8) { return phoneText(utf8); }
 
 QString typeDescription(std::int64_t type) {
   if (type == 3) return QStringLiteral("Missed call");

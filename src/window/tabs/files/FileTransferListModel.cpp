@@ -1,4 +1,5 @@
 #include "window/tabs/files/FileTransferListModel.h"
+#include "window/widgets/PhoneText.h"
 
 #include "platform/Clock.h"
 #include "platform/Formats.h"
@@ -42,9 +43,9 @@ QVariant FileTransferListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-      return QString::fromStdString(record.fileName) + QStringLiteral(", ") +
+      return phoneText(record.fileName) + QStringLiteral(", ") +
              (record.isCompleted || record.failed ? finished() : transferProgress::percentText(record.progress));
-    case fileNameRole: return QString::fromStdString(record.fileName);
+    case fileNameRole: return phoneText(record.fileName);
     case outgoingRole: return record.isOutgoing;
     case completedRole: return record.isCompleted;
     case barFractionRole: return transferProgress::barFraction(record.progress);

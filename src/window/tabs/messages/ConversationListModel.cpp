@@ -1,4 +1,5 @@
 #include "window/tabs/messages/ConversationListModel.h"
+#include "window/widgets/PhoneText.h"
 
 #include "window/SettingsView.h"
 
@@ -11,10 +12,10 @@ constexpr qsizetype previewLength = 256;
 // a body of megabytes is never converted or measured whole to show one line of it.
 QString preview(const std::string& body) {
   for (std::size_t bytes = 4 * previewLength;; bytes *= 4) {
-    if (bytes >= body.size()) return QString::fromStdString(body).simplified();
+    if (bytes >= body.size()) return phoneText(body).simplified();
     std::size_t cut = bytes;
     while (cut > 0 && (static_cast<unsigned char>(body[cut]) & 0xC0) == 0x80) --cut;  // a whole character
-    QString start = QString::fromUtf8(body.data(), static_cast<qsizetype>(cut)).simplified();
+    QString start = phoneText(std::string_view(body).substr(0, cut)).simplified();
     if (start.size() >= previewLength) return start.left(previewLength);
   }
 }
@@ -63,11 +64,11 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
   const SmsRecord* last = conversation.lastMessage();
   switch (role) {
     case KindRole: return RowKind::conversation;
-    case NameRole: return QString::fromStdString(view_.contactName(conversation.displayAddress, conversation.contactName));
+    case NameRole: return phoneText(view_.contactName(conversation.displayAddress, conversation.contactName));
     case DateRole: return last ? QString::fromStdString(SettingsView::formatRelativeDate(last->date)) : QString();
     case PreviewRole: return last ? preview(last->body) : QString();
-    case InitialsRole: return QString::fromStdString(view_.avatarInitials(conversation.displayAddress));
-    case AddressRole: return QString::fromStdString(conversation.displayAddress);
+    case InitialsRole: return phoneText(view_.avatarInitials(conversation.displayAddress));
+    case AddressRole: return phoneText(conversation.displayAddress);
     case HighlightedRole: return view_.activeRecipient() == conversation.displayAddress;
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:

@@ -1,4 +1,5 @@
 #include "window/tabs/messages/MessageListModel.h"
+#include "window/widgets/PhoneText.h"
 
 #include "window/SettingsView.h"
 
@@ -29,7 +30,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
   const SmsRecord& message = messages[static_cast<std::size_t>(index.row())];
   switch (role) {
     case BodyRole:
-    case Qt::EditRole: return QString::fromStdString(message.body);
+    case Qt::EditRole: return phoneText(message.body);
     case TimeRole: return QString::fromStdString(SettingsView::formatDate(message.date));
     case SentRole: return message.type == 2;
     case DateRole: return message.date;
@@ -37,7 +38,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
       return (message.type == 2 ? QStringLiteral("Sent, ") : QStringLiteral("Received, ")) +
-             QString::fromStdString(message.body) + QStringLiteral(", ") +
+             phoneText(message.body) + QStringLiteral(", ") +
              QString::fromStdString(SettingsView::formatDate(message.date));
     default: return {};
   }

@@ -1,4 +1,5 @@
 #include "window/tabs/messages/MessageThreadView.h"
+#include "window/widgets/PhoneText.h"
 
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"
@@ -210,10 +211,10 @@ void MessageThreadView::updateHeader() {
     }
   }
   const std::string name = view_.contactName(recipient, provided);
-  fullName_ = QString::fromStdString(name);
+  fullName_ = phoneText(name);
   name_->setAccessibleName(fullName_);
   elideName();
-  address_->setText(QString::fromStdString(recipient));
+  address_->setText(phoneText(recipient));
   address_->setVisible(name != recipient);
 }
 
@@ -232,7 +233,7 @@ void MessageThreadView::updateSims(const std::vector<SimInfo>& sims) {
   noSim_->setVisible(sims_.empty());
   simPicker_->setVisible(!sims_.empty());
   simPicker_->clear();
-  for (const SimInfo& sim : sims_) simPicker_->addItem(QString::fromStdString(sim.carrier));
+  for (const SimInfo& sim : sims_) simPicker_->addItem(phoneText(sim.carrier));
   updateSimSelection();
 }
 

@@ -1,13 +1,14 @@
 #include "window/tabs/notifications/BadgeLetter.h"
 
 #include "link/UnicodeText.h"
+#include "window/widgets/PhoneText.h"
 
 #include <QTextBoundaryFinder>
 
 namespace {
 
 QString firstCharacter(const std::string& text) {
-  const QString whole = QString::fromStdString(text);
+  const QString whole = phoneText(text);
   QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, whole);
   const qsizetype end = graphemes.toNextBoundary();
   return end > 0 ? whole.left(end) : whole;

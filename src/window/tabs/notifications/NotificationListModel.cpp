@@ -1,4 +1,5 @@
 #include "window/tabs/notifications/NotificationListModel.h"
+#include "window/widgets/PhoneText.h"
 
 #include "link/notifications/ReplyKey.h"
 #include "state/HistoryStore.h"
@@ -74,21 +75,21 @@ QVariant NotificationListModel::data(const QModelIndex& index, int role) const {
   const NotificationRow& row = rows()[static_cast<std::size_t>(index.row())];
   const NotifPayload& payload = row.payload;
   const auto app = [&] {
-    return payload.app.empty() ? QStringLiteral("Notification") : QString::fromStdString(payload.app);
+    return payload.app.empty() ? QStringLiteral("Notification") : phoneText(payload.app);
   };
   switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
       // Everything the row shows, for a screen reader and for tests that read the window that way.
       QStringList parts{app(), QString::fromStdString(payload.formattedTime())};
-      if (!row.shownTitle.empty()) parts.push_back(QString::fromStdString(row.shownTitle));
+      if (!row.shownTitle.empty()) parts.push_back(phoneText(row.shownTitle));
       if (!row.body.text.isEmpty()) parts.push_back(row.body.text);
       return parts.join(QStringLiteral(", "));
     }
     case badgeRole: return badgeLetter(payload.app, payload.title);
     case appRole: return app();
     case timeRole: return QString::fromStdString(payload.formattedTime());
-    case titleRole: return QString::fromStdString(row.shownTitle);
+    case titleRole: return phoneText(row.shownTitle);
     case bodyRole: return row.body.text;
     case bodyCutRole: return row.body.cut;
     case replyingRole: return replyingTo_.has_value() && *replyingTo_ == row.id;

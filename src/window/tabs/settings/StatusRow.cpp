@@ -1,4 +1,5 @@
 #include "window/tabs/settings/StatusRow.h"
+#include "window/widgets/PhoneText.h"
 
 #include "state/HistoryStore.h"
 #include "window/widgets/SymbolLabel.h"
@@ -98,8 +99,8 @@ void StatusRow::setFacts(const Facts& facts) {
   }
 
   deviceName_->setVisible(facts.deviceName.has_value());
-  deviceName_->setText(QString::fromStdString(facts.deviceName.value_or("")));
-  detail_->setText(facts.wifiName ? QString::fromStdString(*facts.wifiName)
+  deviceName_->setText(phoneText(facts.deviceName.value_or("")));
+  detail_->setText(facts.wifiName ? phoneText(*facts.wifiName)
                                   : QStringLiteral("IP: ") + QString::fromStdString(*facts.remoteIP));
 
   const bool hasBattery = facts.batteryLevel.has_value();
