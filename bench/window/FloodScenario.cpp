@@ -52,6 +52,7 @@ class TabProbe {
     measure::click(session_, content_, layout::sidebarRow(home_), measure::ActsOn::press, 20s);
   }
   const std::string& remote() const { return remote_; }
+  bool showsRemote() const { return awayNext_; }
   // Switches to the other tab than the one shown last.
   ScreenLatency next(std::chrono::milliseconds limit) {
     awayNext_ = !awayNext_;
@@ -77,7 +78,8 @@ std::chrono::milliseconds until(Clock::time_point deadline) {
 void run(const BenchOptions& options, Figures& figures, const Flood& flood, int process) {
   const std::string table = flood.name + " (a tab switch as the probe, ms from the click to the tab drawn)";
   BenchSession session(options, flood.shortName + "-" + std::to_string(process), flood.tab);
-  ScreenRegion content(session.screen(), layout::content, {layout::toField, layout::composeField});
+  // Neither the flooded tabs nor the Remote tab has a text field with a blinking cursor: read whole.
+  ScreenRegion content(session.screen(), layout::content);
   const pid_t pid = session.pid();
   TabProbe probe(session, content, flood.home);
   session.rest();
@@ -122,6 +124,9 @@ void run(const BenchOptions& options, Figures& figures, const Flood& flood, int 
   phone.join();
   if (sendFailed) child::fail("the phone could not send its flood: " + session.phone().lastError());
   const Clock::time_point lastSent{Clock::duration(lastSentTicks.load())};
+  // The flooded tab as the flood left it, for the screenshot and the settled memory.
+  if (probe.showsRemote()) probe.next(until(deadline + 10s));
+  session.rest();
   measure::screenshot(options, process, content, flood.shortName + "-after");
   measure::screenshot(options, process, content, flood.shortName + "-remote-reference", probe.remote());
 
@@ -130,7 +135,7 @@ void run(const BenchOptions& options, Figures& figures, const Flood& flood, int 
   double slowestAfter = 0;
   bool afterReached = true;
   for (const auto& p : probes) {
-    if (p.started < lastSent) {
+    if (p.started < lastSent + 1s) {
       during.push_back(p.latency.ms);
       duringReached = duringReached && p.latency.reached;
     }
@@ -144,14 +149,13 @@ void run(const BenchOptions& options, Figures& figures, const Flood& flood, int 
   const auto steadyFrom = answered ? probes[probes.size() - static_cast<std::size_t>(fastInARow)].started : Clock::now();
   const double answersAfter = std::max(0.0, msBetween(lastSent, steadyFrom));
 
-  session.rest();
   std::this_thread::sleep_for(2s);
   const double peak = child::peakMiB(pid), settled = child::residentMiB(pid);
 
   std::sort(during.begin(), during.end());
   if (!during.empty()) {
-    figures.add(table, "probe during the flood: median", "ms", during[during.size() / 2], "<= 100 ms", duringReached);
-    figures.add(table, "probe during the flood: slowest", "ms", during.back(), "<= 100 ms", duringReached);
+    figures.add(table, "probe during the flood and 1 s after: median", "ms", during[during.size() / 2], "<= 100 ms", duringReached);
+    figures.add(table, "probe during the flood and 1 s after: slowest", "ms", during.back(), "<= 100 ms", duringReached);
   }
   figures.add(table, "the window answers within 100 ms again, after the last message", "ms", answersAfter,
               "0 ms (answers throughout)",

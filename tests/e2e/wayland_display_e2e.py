@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The real tessaro binary on a Wayland display and no X display (weston's headless backend), and with
-a Wayland display that does not answer.
+"""The real tessaro binary on a Wayland display and no X display (weston's headless backend), without
+and with a (stand-in) remote desktop portal, and with a Wayland display that does not answer.
 
 Runs its own dbus-daemon and weston in a runtime folder of its own. Skipped (exit code 77) without
 weston or dbus-daemon.
@@ -188,6 +188,46 @@ def on_wayland(desktop, binary):
     desktop.stop_tessaro()
 
 
+def through_portal(desktop, binary):
+    """On the Wayland display with the stand-in portal on the bus: the phone's input reaches it."""
+    portal_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "portal",
+                                 "remote_desktop_portal.py")
+    portal = subprocess.Popen([sys.executable, portal_script], env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=desktop.address),
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, start_new_session=True)
+    calls = Output(pumped(portal))
+    try:
+        check(calls.wait_for(lambda line: line == "ready"), "the stand-in portal did not start")
+        port, output = desktop.start_tessaro(binary, WAYLAND_DISPLAY=SOCKET_NAME)
+
+        async def scenario():
+            phone = await greeted(port, desktop.tessaro)
+            await phone.send(json.dumps({"action": "remote_control", "command": "t", "type": "keyboard_text",
+                                         "text": "h\u00e9"}))
+            await phone.send(json.dumps({"action": "remote_control", "command": "play_pause", "type": "media"}))
+            await phone.send(json.dumps({"action": "remote_control", "command": "m", "type": "mouse_move",
+                                         "dx": 2.5, "dy": -1}))
+            moved = await asyncio.to_thread(calls.wait_for, lambda line: "NotifyPointerMotion" in line)
+            check(moved, "no pointer motion reached the portal:\n" + calls.text() + "\n" + output.text())
+            await phone.close()
+
+        asyncio.run(scenario())
+        notified = [json.loads(line) for line in calls.seen if line.startswith("{")]
+        keys = [call["args"] for call in notified if call["call"] == "NotifyKeyboardKeysym"]
+        check(keys == [[0x68, 1], [0x68, 0], [0xe9, 1], [0xe9, 0], [0x1008ff14, 1], [0x1008ff14, 0]],
+              "keysyms: %r" % keys)
+        motion = [call["args"] for call in notified if call["call"] == "NotifyPointerMotion"]
+        check(motion == [[2.5, -1.0]], "motion: %r" % motion)
+        check(not any(line.startswith("Remote input unavailable") for line in output.seen),
+              "input said unavailable:\n" + output.text())
+        desktop.stop_tessaro()
+    finally:
+        try:
+            portal.stdin.close()
+        except OSError:
+            pass
+        stop(portal)
+
+
 def unreachable(desktop, binary, **extra):
     """A Wayland display that does not answer, and no X display: the phone link runs headless."""
     port, output = desktop.start_tessaro(binary, WAYLAND_DISPLAY="tessaro-no-such-display", **extra)
@@ -216,6 +256,7 @@ def main():
     desktop = Desktop(home)
     try:
         on_wayland(desktop, binary)
+        through_portal(desktop, binary)
         unreachable(desktop, binary)
         output = unreachable(desktop, binary, QT_QPA_PLATFORM="wayland")
         check("[Tessaro] QT_QPA_PLATFORM=wayland cannot connect" in output.seen,

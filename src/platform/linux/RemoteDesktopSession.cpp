@@ -36,6 +36,8 @@ void logUnavailable(const QString& reason) {
 
 QString reasonOf(const QDBusError& error) {
   switch (error.type()) {
+    case QDBusError::Disconnected:
+      return QStringLiteral("no session bus");
     case QDBusError::ServiceUnknown:
       return QStringLiteral("no desktop portal (org.freedesktop.portal.Desktop) on the session bus");
     case QDBusError::UnknownInterface:
@@ -49,7 +51,7 @@ QString reasonOf(const QDBusError& error) {
 
 // The session handle comes as a string in the portal's Response, an object path elsewhere.
 QString pathOf(const QVariant& value) {
-  if (value.canConvert<QDBusObjectPath>() && value.metaType() == QMetaType::fromType<QDBusObjectPath>()) {
+  if (value.metaType() == QMetaType::fromType<QDBusObjectPath>()) {
     return value.value<QDBusObjectPath>().path();
   }
   return value.toString();
@@ -114,7 +116,7 @@ void RemoteDesktopSession::begin() {
   request(token, QStringLiteral("CreateSession"), {options});
 }
 
-bool RemoteDesktopSession::request(const QString& token, const QString& method, const QVariantList& arguments) {
+void RemoteDesktopSession::request(const QString& token, const QString& method, const QVariantList& arguments) {
   unsubscribeRequest();
   pendingRequest_ = requestPath(token);
   bus_.connect(portalService, pendingRequest_, requestInterface, QStringLiteral("Response"), this,
@@ -124,7 +126,7 @@ bool RemoteDesktopSession::request(const QString& token, const QString& method, 
   const QDBusMessage reply = bus_.call(call, QDBus::Block, callTimeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage) {
     fail(reasonOf(QDBusError(reply)));
-    return false;
+    return;
   }
   // A portal older than the predictable request paths names another object: follow it.
   const QString handle = reply.arguments().value(0).value<QDBusObjectPath>().path();
@@ -134,7 +136,6 @@ bool RemoteDesktopSession::request(const QString& token, const QString& method, 
     bus_.connect(portalService, pendingRequest_, requestInterface, QStringLiteral("Response"), this,
                  SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
   }
-  return true;
 }
 
 void RemoteDesktopSession::unsubscribeRequest() {

@@ -42,9 +42,9 @@ class RemoteDesktopSession final : public QObject {
   enum class State { idle, creating, selecting, starting, started };
 
   void begin();
-  // Subscribes to the Response of the request named `token`, then makes the call; false (with the
-  // session failed) when the call itself fails.
-  bool request(const QString& token, const QString& method, const QVariantList& arguments);
+  // Subscribes to the Response of the request named `token`, then makes the call; fails the session
+  // when the call itself fails.
+  void request(const QString& token, const QString& method, const QVariantList& arguments);
   QString nextToken();
   QString requestPath(const QString& token) const;
   void unsubscribeRequest();
