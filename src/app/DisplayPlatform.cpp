@@ -68,12 +68,14 @@ bool waylandSocketAnswers() {
   return connected;
 }
 
+// The probe's connection stays open until Qt has made its own: an X server whose last client leaves
+// resets and drops the connections that arrive meanwhile, and the probe may be that last client.
+Display* probeConnection = nullptr;
+
 bool x11DisplayAnswers() {
   if (environment("DISPLAY").empty()) return false;
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return false;
-  XCloseDisplay(display);
-  return true;
+  if (probeConnection == nullptr) probeConnection = XOpenDisplay(nullptr);
+  return probeConnection != nullptr;
 }
 
 // Qt looks for platform plugins in these folders (QT_QPA_PLATFORM_PLUGIN_PATH, then "platforms" below
@@ -127,7 +129,14 @@ bool DisplayPlatform::choose() {
     platform::log("[Tessaro] QT_QPA_PLATFORM=" + std::string(requested) + " cannot connect" +
                   (choice.kind == Kind::none ? std::string() : ": using " + choice.qtPlatform));
   }
+  if (choice.kind != Kind::x11) releaseProbeConnection();
   if (choice.kind == Kind::none) return false;
   ::setenv("QT_QPA_PLATFORM", choice.qtPlatform.c_str(), 1);
   return true;
+}
+
+void DisplayPlatform::releaseProbeConnection() {
+  if (probeConnection == nullptr) return;
+  XCloseDisplay(probeConnection);
+  probeConnection = nullptr;
 }

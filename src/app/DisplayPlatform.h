@@ -28,8 +28,11 @@ class DisplayPlatform {
   static Choice decide(const char* requested, const Probes& probes);
 
   // Decides for this process, sets QT_QPA_PLATFORM to the choice and says so on the console when it
-  // had to replace the user's choice. False when no display answers: run without one.
+  // had to replace the user's choice. False when no display answers: run without one. An X display
+  // that answered is held open until releaseProbeConnection(), to be called once the application has
+  // connected.
   static bool choose();
+  static void releaseProbeConnection();
 
   static Probes systemProbes();
 };

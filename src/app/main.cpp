@@ -140,6 +140,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<QCoreApplication> application;
   if (graphical) {
     application = std::make_unique<QApplication>(argc, argv);
+    DisplayPlatform::releaseProbeConnection();
     QGuiApplication::setDesktopFileName(QStringLiteral("tessaro"));
   } else {
     application = std::make_unique<QCoreApplication>(argc, argv);

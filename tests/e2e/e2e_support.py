@@ -39,6 +39,19 @@ def pumped(process):
     return lines
 
 
+def said(lines):
+    """What the process has printed so far and nobody has read yet, for a failure message."""
+    printed = []
+    while True:
+        try:
+            line = lines.get_nowait()
+        except queue.Empty:
+            return printed
+        if line is None:
+            return printed
+        printed.append(line)
+
+
 def next_line(lines, deadline):
     try:
         return lines.get(timeout=max(0.0, deadline - time.monotonic()))

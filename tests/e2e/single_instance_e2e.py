@@ -20,7 +20,7 @@ import time
 
 import websockets
 
-from e2e_support import TEST_BUS_COMMAND, check, free_port, pumped
+from e2e_support import TEST_BUS_COMMAND, check, free_port, pumped, said
 
 BUS_NAME = "org.tessaro.Tessaro"
 TIMEOUT = 20.0
@@ -67,6 +67,11 @@ class Session:
                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
                                 "string:" + BUS_NAME], capture_output=True, text=True, timeout=TIMEOUT)
         return "boolean true" in reply.stdout
+
+    def check_claimed(self, instance, lines, what):
+        """Fails with what the instance printed and how it ended when it does not claim the bus name."""
+        if not self.wait_for_owner(True):
+            raise AssertionError("%s: exit code %r, output %r" % (what, instance.poll(), said(lines)))
 
     def wait_for_owner(self, owned):
         deadline = time.monotonic() + TIMEOUT
@@ -142,7 +147,7 @@ async def scenario(session, work):
 
     instance, lines = session.start()
     try:
-        check(session.wait_for_owner(True), "the first instance claims the bus name")
+        session.check_claimed(instance, lines, "the first instance claims the bus name")
         phone = await connect_phone(port)
         greeting = json.loads(await asyncio.wait_for(phone.recv(), timeout=TIMEOUT))
         check(greeting.get("action") == "connected", "greeting: %r" % greeting)
@@ -214,7 +219,7 @@ async def scenario(session, work):
     # A headless instance still sends what `tessaro --send` hands it.
     instance, lines = session.start(headless=True)
     try:
-        check(session.wait_for_owner(True), "the headless instance claims the bus name")
+        session.check_claimed(instance, lines, "the headless instance claims the bus name")
         phone = await connect_phone(port)
         await asyncio.wait_for(phone.recv(), timeout=TIMEOUT)
         sent = await asyncio.to_thread(session.run, "--send", "b c.txt", cwd=work)
@@ -230,7 +235,7 @@ async def scenario(session, work):
     instance, lines = session.start("--send", "a.txt", cwd=work)
     try:
         check(next_service_line(lines) == "a.txt", "the started instance takes the file")
-        check(session.wait_for_owner(True), "and it is the instance")
+        session.check_claimed(instance, lines, "and it is the instance")
     finally:
         instance.kill()
         instance.wait()

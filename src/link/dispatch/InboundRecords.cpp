@@ -11,6 +11,8 @@
 #include "state/HistoryStore.h"
 
 #include <any>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -82,13 +84,25 @@ void deviceInfo(const WeakServer& server, const boost::json::object& message) {
   }
 }
 
+namespace {
+
+// The number of the newest clipboard text handed to the main queue. Setting the system clipboard waits
+// on the display server, so under a flood only a text with no newer one queued behind it is put there:
+// nobody can paste the ones in between, and the newest always lands last.
+std::atomic<std::uint64_t> newestClipboardText{0};
+
+}  // namespace
+
 void clipboard(const WeakServer& server, const boost::json::object& message) {
   auto text = field::text(message, "text");
   if (!text) return;
-  platform::services().mainQueue->async([server, text = std::move(*text)] {
-    auto& pasteboard = *platform::services().pasteboard;
-    pasteboard.clearContents();
-    pasteboard.setString(text);
+  const std::uint64_t number = ++newestClipboardText;
+  platform::services().mainQueue->async([server, number, text = std::move(*text)] {
+    if (number == newestClipboardText.load()) {
+      auto& pasteboard = *platform::services().pasteboard;
+      pasteboard.clearContents();
+      pasteboard.setString(text);
+    }
     if (const auto alive = server.lock()) {
       if (const auto store = alive->historyStore.lock()) store->addClipboard(text);
     }

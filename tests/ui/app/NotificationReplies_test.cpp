@@ -77,11 +77,18 @@ class NotificationReplies : public TrayFixture {
     delegate->applicationDidFinishLaunching();
   }
 
-  // A phone connected to the launched server.
+  // A phone connected to the launched server. Another process may take the free port between its
+  // choice and the launch; the server then listens on another free one.
   void connectPhoneToLaunchedServer(PhoneClient& phone) {
-    const auto port = static_cast<std::uint16_t>(*defaults.integer("port"));
+    auto port = static_cast<std::uint16_t>(*defaults.integer("port"));
     const QString listening = QStringLiteral("Server: listening on :%1").arg(port);
-    ASSERT_TRUE(processEventsUntil([&] { return delegate->menu()->actions()[2]->text() == listening; }));
+    QAction* status = delegate->menu()->actions()[2];
+    ASSERT_TRUE(processEventsUntil([&] {
+      return status->text() == listening || status->text().startsWith(QStringLiteral("Server: failed")) ||
+             status->text().startsWith(QStringLiteral("Server: error"));
+    })) << status->text().toStdString();
+    if (status->text() != listening) port = listen();
+    ASSERT_NE(port, 0);
     connectGreeted(phone, port);
   }
 

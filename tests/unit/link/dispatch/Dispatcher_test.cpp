@@ -364,6 +364,22 @@ TEST_F(DispatcherTest, ForwardedNotificationIsStoredAndShownAndShownWithoutAStor
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(DispatcherTest, AClipboardFloodPutsOnlyTheNewestQueuedTextOnThePasteboardAndKeepsEveryOne) {
+  for (const char* text : {"one", "two", "three"}) {
+    WebSocketServerProbe::handle(*server, std::string(R"({"action":"clipboard","text":")") + text + "\"}");
+  }
+  EXPECT_EQ(services.mainQueue.drain(), 3u);
+  EXPECT_EQ(services.pasteboard.calls(), (std::vector<std::string>{"clear", "set:three"}));
+  ASSERT_EQ(store->clipboardHistory.get().size(), 3u);
+  EXPECT_EQ(store->clipboardHistory.get()[0].text(), "three");
+  EXPECT_EQ(store->clipboardHistory.get()[2].text(), "one");
+  EXPECT_EQ(services.notifications.added().size(), 3u);
+
+  // A text that arrives after the queue has run is put there again.
+  handle(R"({"action":"clipboard","text":"four"})");
+  EXPECT_EQ(services.pasteboard.string(), "four");
+}
+
 TEST_F(DispatcherTest, EffectsWaitForTheMainQueue) {
   // Nothing runs on the calling thread: before the drain, the store and the pasteboard are untouched.
   WebSocketServerProbe::handle(*server, R"({"action":"clipboard","text":"x"})");

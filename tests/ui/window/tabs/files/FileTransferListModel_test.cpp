@@ -3,6 +3,7 @@
 #include "window/tabs/files/FileTransferListModel.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,13 @@ class FileTransferListModelTest : public ::testing::Test {
     QObject::connect(&model, &QAbstractItemModel::modelReset, &model, [this] { told.push_back("reset"); });
   }
 
-  // Lets every waiting frame pass.
+  // Lets every waiting frame pass: Qt fires due timers in the order of their deadlines, so once a timer
+  // due after the longest frame has fired, every frame timer started before it has fired too, however
+  // late a busy machine lets the test run.
   static void framesPass() {
-    const auto until = std::chrono::steady_clock::now() + 100ms;
-    processEventsUntil([&] { return std::chrono::steady_clock::now() >= until; }, 1s);
+    bool passed = false;
+    QTimer::singleShot(100ms, Qt::PreciseTimer, [&] { passed = true; });
+    ASSERT_TRUE(processEventsUntil([&] { return passed; }));
   }
 
   QString percent(int row) const { return model.index(row).data(FileTransferListModel::percentRole).toString(); }
