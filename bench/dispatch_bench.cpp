@@ -97,7 +97,7 @@ void smsHistory10k(benchmark::State& state) {
   std::size_t received = 0;
   auto& center = platform::InProcessNotifications::defaultCenter();
   const auto observer = center.addObserver("SmsHistoryUpdated", [&](const std::any& object) {
-    received = std::any_cast<const std::vector<SmsRecord>&>(object).size();
+    received = std::any_cast<const std::shared_ptr<const std::vector<SmsRecord>>&>(object)->size();
   });
   for (auto _ : state) {
     WebSocketServerProbe::handle(*fixture.server, message);

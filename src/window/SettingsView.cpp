@@ -162,16 +162,26 @@ void SettingsView::setColumnVisibility(ColumnVisibility visibility) {
   Q_EMIT columnVisibilityChanged();
 }
 void SettingsView::setPhoneSmsLog(const std::vector<SmsRecord>& log) {
-  if (!sameRecords(log, phoneSmsLog_)) {
+  if (sameRecords(log, *phoneSmsLog_)) {
+    Q_EMIT phoneSmsLogChanged();
+    return;
+  }
+  setPhoneSmsLog(std::vector<SmsRecord>(log));
+}
+void SettingsView::setPhoneSmsLog(std::vector<SmsRecord>&& log) {
+  if (!sameRecords(log, *phoneSmsLog_)) {
     search_.reset();  // its worker reads the log
-    phoneSmsLog_ = log;
+    ownedSmsLog_ = std::make_shared<std::vector<SmsRecord>>(std::move(log));
+    phoneSmsLog_ = ownedSmsLog_;
     phoneSmsLogReplaced();
   }
   Q_EMIT phoneSmsLogChanged();
 }
-void SettingsView::setPhoneSmsLog(std::vector<SmsRecord>&& log) {
-  if (!sameRecords(log, phoneSmsLog_)) {
+void SettingsView::setPhoneSmsLog(std::shared_ptr<const std::vector<SmsRecord>> log) {
+  if (!log) log = std::make_shared<const std::vector<SmsRecord>>();
+  if (log != phoneSmsLog_ && !sameRecords(*log, *phoneSmsLog_)) {
     search_.reset();
+    ownedSmsLog_.reset();
     phoneSmsLog_ = std::move(log);
     phoneSmsLogReplaced();
   }
@@ -183,12 +193,24 @@ void SettingsView::phoneSmsLogReplaced() {
   filteredConversations_.reset();
   activeMessages_.reset();
 }
+std::vector<SmsRecord>& SettingsView::ownPhoneSmsLog() {
+  // Held here and in ownedSmsLog_ only: nobody else reads it.
+  if (ownedSmsLog_ && ownedSmsLog_ == phoneSmsLog_ && phoneSmsLog_.use_count() == 2) return *ownedSmsLog_;
+  ownedSmsLog_ = std::make_shared<std::vector<SmsRecord>>(*phoneSmsLog_);
+  phoneSmsLog_ = ownedSmsLog_;
+  // The grouping names its messages by position, so it holds for the copy too.
+  if (conversations_) {
+    for (Conversation& conversation : *conversations_) conversation.log = ownedSmsLog_.get();
+  }
+  return *ownedSmsLog_;
+}
 void SettingsView::appendToPhoneSmsLog(SmsRecord record) {
   if (search_) search_->stop();
-  phoneSmsLog_.push_back(std::move(record));
+  std::vector<SmsRecord>& log = ownPhoneSmsLog();
+  log.push_back(std::move(record));
   // One message joins one thread: the grouping is brought up to date, not made again.
   if (conversations_) {
-    const Conversation& changed = appendToConversations(*conversations_, phoneSmsLog_);
+    const Conversation& changed = appendToConversations(*conversations_, log);
     if (search_) search_->refresh(changed);
     if (activeMessages_ && activeRecipient_ && normalizeAddress(*activeRecipient_) == changed.id) {
       *activeMessages_ = changed.messages();

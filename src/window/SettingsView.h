@@ -86,11 +86,13 @@ class SettingsView : public QWidget {
   void setLooksNumeric(bool numeric);
   ColumnVisibility columnVisibility() const { return columnVisibility_; }
   void setColumnVisibility(ColumnVisibility visibility);
-  const std::vector<SmsRecord>& phoneSmsLog() const { return phoneSmsLog_; }
+  const std::vector<SmsRecord>& phoneSmsLog() const { return *phoneSmsLog_; }
   // A log equal to the one held is not copied and keeps what was derived from it (the root view and
-  // the Messages tab both apply each history); the change signal comes all the same.
+  // the Messages tab both apply each history); the change signal comes all the same. A shared log is
+  // held as it is, and the same one applied again is not even compared.
   void setPhoneSmsLog(const std::vector<SmsRecord>& log);
   void setPhoneSmsLog(std::vector<SmsRecord>&& log);
+  void setPhoneSmsLog(std::shared_ptr<const std::vector<SmsRecord>> log);
   void appendToPhoneSmsLog(SmsRecord record);
   const std::vector<CallRecord>& phoneCallLog() const { return phoneCallLog_; }
   void setPhoneCallLog(std::vector<CallRecord> log);
@@ -176,6 +178,8 @@ class SettingsView : public QWidget {
   void readAccessibility();
   const ContactNames& contactNames() const;
   void phoneSmsLogReplaced();
+  // The log as appends may change it: copied first while it is shared with anyone else.
+  std::vector<SmsRecord>& ownPhoneSmsLog();
 
   std::shared_ptr<HistoryStore> history_;
   bool launchAtLogin_ = false;
@@ -188,7 +192,9 @@ class SettingsView : public QWidget {
   std::string contactQuery_;
   bool looksNumeric_ = false;
   ColumnVisibility columnVisibility_ = ColumnVisibility::all;
-  std::vector<SmsRecord> phoneSmsLog_;
+  // Never null. ownedSmsLog_ is the same vector when this view made it, so that appends need no copy.
+  std::shared_ptr<const std::vector<SmsRecord>> phoneSmsLog_ = std::make_shared<const std::vector<SmsRecord>>();
+  std::shared_ptr<std::vector<SmsRecord>> ownedSmsLog_;
   std::vector<CallRecord> phoneCallLog_;
   std::optional<std::string> activeRecipient_;
   std::string chatText_;

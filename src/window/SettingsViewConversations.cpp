@@ -14,7 +14,7 @@
 
 const std::vector<Conversation>& SettingsView::conversations() const {
   if (!conversations_) {
-    conversations_ = groupConversations(phoneSmsLog_);
+    conversations_ = groupConversations(*phoneSmsLog_);
     // The search's fold starts now, on its worker, so that it is ready by the first keystroke.
     search_.emplace(*conversations_);
   }

@@ -158,7 +158,7 @@ void SettingsView::observeWindowNotifications() {
   if (!notificationObservers_.empty()) return;
   auto& center = platform::InProcessNotifications::defaultCenter();
   notificationObservers_.push_back(center.addObserver("SmsHistoryUpdated", [this](const std::any& object) {
-    if (const auto* log = std::any_cast<std::vector<SmsRecord>>(&object)) setPhoneSmsLog(*log);
+    if (const auto* log = std::any_cast<std::shared_ptr<const std::vector<SmsRecord>>>(&object)) setPhoneSmsLog(*log);
   }));
   notificationObservers_.push_back(center.addObserver("CallHistoryUpdated", [this](const std::any& object) {
     if (const auto* log = std::any_cast<std::vector<CallRecord>>(&object)) setPhoneCallLog(*log);

@@ -13,6 +13,7 @@
 #include <any>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace inbound {
@@ -26,9 +27,11 @@ void connected(const WeakServer& server, const boost::json::object& message) {
 namespace {
 
 void postSmsHistory(std::vector<SmsRecord> list) {
-  // The list moves into the post: a long history is never copied on the main thread.
-  platform::services().mainQueue->async([list = std::move(list)]() mutable {
-    platform::InProcessNotifications::defaultCenter().post("SmsHistoryUpdated", std::any(std::move(list)));
+  // Posted shared and immutable: every observer holds the same log, and a long history is never
+  // copied or compared on the main thread.
+  auto shared = std::make_shared<const std::vector<SmsRecord>>(std::move(list));
+  platform::services().mainQueue->async([shared = std::move(shared)]() mutable {
+    platform::InProcessNotifications::defaultCenter().post("SmsHistoryUpdated", std::any(std::move(shared)));
   });
 }
 

@@ -116,7 +116,8 @@ TEST_F(SettingsViewFrame, WindowHooksWhileShown) {
   center.post("PrepareActiveCall", std::any(std::map<std::string, std::string>{{"name", "Bob"}}));
   EXPECT_EQ(view->dialpadNumber(), "555");
 
-  center.post("SmsHistoryUpdated", std::any(std::vector<SmsRecord>{SmsRecord("1", std::nullopt, "a", 1, 1)}));
+  center.post("SmsHistoryUpdated", std::any(std::make_shared<const std::vector<SmsRecord>>(
+                                         std::vector<SmsRecord>{SmsRecord("1", std::nullopt, "a", 1, 1)})));
   center.post("CallHistoryUpdated", std::any(std::vector<CallRecord>(2)));
   EXPECT_EQ(view->phoneSmsLog().size(), 1u);
   EXPECT_EQ(view->phoneCallLog().size(), 2u);

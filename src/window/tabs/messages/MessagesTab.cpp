@@ -70,7 +70,7 @@ void MessagesTab::startObserving() {
   if (!observers_.empty()) return;
   auto& center = platform::InProcessNotifications::defaultCenter();
   observers_.push_back(center.addObserver("SmsHistoryUpdated", [this](const std::any& object) {
-    if (const auto* log = std::any_cast<std::vector<SmsRecord>>(&object)) view_.setPhoneSmsLog(*log);
+    if (const auto* log = std::any_cast<std::shared_ptr<const std::vector<SmsRecord>>>(&object)) view_.setPhoneSmsLog(*log);
   }));
   observers_.push_back(center.addObserver("CallHistoryUpdated", [this](const std::any& object) {
     if (const auto* log = std::any_cast<std::vector<CallRecord>>(&object)) view_.setPhoneCallLog(*log);

@@ -166,7 +166,7 @@ TEST_F(DispatcherTest, SmsHistoryPostsTheDecodedListInOrderOrNothing) {
   handle(R"({"action":"sms_history","messages":[{"address":"1","body":"b","date":2,"type":2.0},{}]})");
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].name, "SmsHistoryUpdated");
-  const auto list = std::any_cast<std::vector<SmsRecord>>(posts[0].object);
+  const auto& list = *std::any_cast<std::shared_ptr<const std::vector<SmsRecord>>>(posts[0].object);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].address, "1");
   EXPECT_EQ(list[0].type, 2);
@@ -175,7 +175,7 @@ TEST_F(DispatcherTest, SmsHistoryPostsTheDecodedListInOrderOrNothing) {
   posts.clear();
   handle(R"({"action":"sms_history","messages":[]})");
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_TRUE(std::any_cast<std::vector<SmsRecord>>(posts[0].object).empty());
+  EXPECT_TRUE(std::any_cast<std::shared_ptr<const std::vector<SmsRecord>>>(posts[0].object)->empty());
 
   posts.clear();
   for (const char* bad : {R"({"action":"sms_history","messages":[{"body":"ok"},{"body":5}]})",

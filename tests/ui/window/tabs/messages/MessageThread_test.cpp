@@ -179,3 +179,37 @@ TEST_F(MessageThreadTest, ABubbleOpensSelectableTextWhenClicked) {
 }
 
 }  // namespace
+
+TEST_F(MessageThreadTest, AHistoryIsSharedAsPostedAndAnAppendNeverChangesThePostersLog) {
+  openMessages();
+  const auto posted = std::make_shared<const std::vector<SmsRecord>>(
+      std::vector<SmsRecord>{sms("5551234567", 1000, "first"), sms("+1 555 123 4567", 2000, "second", 2), sms("BANK", 1500, "code")});
+  auto& center = platform::InProcessNotifications::defaultCenter();
+  center.post("SmsHistoryUpdated", std::any(posted));
+  // Both hooks hold the posted log itself; posting it again keeps the grouping made from it.
+  EXPECT_EQ(&view->phoneSmsLog(), posted.get());
+  const Conversation* grouped = view->conversations().data();
+  center.post("SmsHistoryUpdated", std::any(posted));
+  EXPECT_EQ(view->conversations().data(), grouped);
+
+  view->setActiveRecipient("5551234567");
+  ASSERT_EQ(view->activeMessages().size(), 2u);
+  view->appendToPhoneSmsLog(sms("555-123-4567", 3000, "third", 2));
+  EXPECT_EQ(posted->size(), 3u);
+  ASSERT_EQ(view->phoneSmsLog().size(), 4u);
+  // The grouping reads the log's copy: the thread moved on, and the other thread's message is intact.
+  ASSERT_EQ(view->conversations().size(), 2u);
+  const Conversation& thread = view->conversations().front();
+  EXPECT_EQ(thread.log, &view->phoneSmsLog());
+  ASSERT_EQ(thread.messageCount(), 3u);
+  EXPECT_EQ(thread.lastMessage()->body, "third");
+  EXPECT_EQ(view->conversations().back().lastMessage()->body, "code");
+  EXPECT_EQ(view->activeMessages().back().body, "third");
+  EXPECT_EQ(messageList()->model()->rowCount(), 3);
+
+  // A second append needs no copy: the log is the view's own now.
+  const std::vector<SmsRecord>* own = &view->phoneSmsLog();
+  view->appendToPhoneSmsLog(sms("BANK", 4000, "again"));
+  EXPECT_EQ(&view->phoneSmsLog(), own);
+  EXPECT_EQ(view->conversations().front().lastMessage()->body, "again");
+}

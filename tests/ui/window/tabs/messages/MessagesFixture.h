@@ -43,7 +43,8 @@ class MessagesFixture : public TrayFixture {
   }
 
   static void postSms(std::vector<SmsRecord> log) {
-    platform::InProcessNotifications::defaultCenter().post("SmsHistoryUpdated", std::any(std::move(log)));
+    platform::InProcessNotifications::defaultCenter().post(
+        "SmsHistoryUpdated", std::any(std::make_shared<const std::vector<SmsRecord>>(std::move(log))));
   }
   static void postCalls(std::vector<CallRecord> log) {
     platform::InProcessNotifications::defaultCenter().post("CallHistoryUpdated", std::any(std::move(log)));
