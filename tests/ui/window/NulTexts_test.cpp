@@ -125,7 +125,7 @@ TEST_F(NulTexts, ANulInWhatThePhoneSendsIsShownAndSpokenAsTheSymbolForNull) {
 
 TEST_F(NulTexts, AThreadWithNulsShowsItsHeaderRowsAndBubblesWhole) {
   const std::string address = "555\0"s "1234";
-  store->availableSIMs.set({SimInfo{1, "Tele\0Mobil"s}});
+  store->availableSIMs.set({SimInfo{0, "Tele\0Mobil"s}});
   view->setPhoneSmsLog({SmsRecord(address, "Ann\0Lee"s, "hi\0there"s, 1'700'000'000'000.0, 1)});
   showTab(SettingsView::sms);
   EXPECT_TRUE(hears(QStringLiteral("Ann\u2400Lee"))) << "conversation row";
@@ -135,7 +135,8 @@ TEST_F(NulTexts, AThreadWithNulsShowsItsHeaderRowsAndBubblesWhole) {
   auto* thread = qobject_cast<MessagesTab*>(view->tabWidget(SettingsView::sms))->thread();
   ASSERT_TRUE(settle([&] { return thread->isVisible(); }));
   EXPECT_EQ(thread->nameLabel()->text(), QStringLiteral("Ann\u2400Lee"));
-  EXPECT_EQ(thread->simPicker()->itemText(0), QStringLiteral("Tele\u2400Mobil"));
+  EXPECT_EQ(thread->simPicker()->currentText(), QStringLiteral("Tele\u2400Mobil"));
+  EXPECT_TRUE(hears(QStringLiteral("Tele\u2400Mobil"))) << "SIM picker";
   EXPECT_TRUE(hears(QStringLiteral("Received, hi\u2400there"))) << "bubble";
   EXPECT_FALSE(holdsNul(spokenTexts()));
   saveScreenshot(QStringLiteral("nul-texts-thread.png"));
