@@ -1,5 +1,5 @@
 #include "app/callpanels/ActiveCallBanner.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include "platform/NotificationObject.h"
 #include "app/callpanels/SymbolCircle.h"

@@ -10,6 +10,8 @@ ElidedLabel::ElidedLabel(QWidget* parent) : QWidget(parent) {
 
 void ElidedLabel::setText(const QString& text) {
   text_ = text;
+  // Painted, not a QLabel: a screen reader reads the whole text from the name.
+  setAccessibleName(text);
   updateGeometry();
   update();
 }

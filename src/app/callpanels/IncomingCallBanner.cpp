@@ -1,5 +1,5 @@
 #include "app/callpanels/IncomingCallBanner.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include "app/callpanels/SymbolCircle.h"
 #include "window/widgets/SystemColors.h"

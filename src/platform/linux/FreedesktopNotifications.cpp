@@ -1,5 +1,6 @@
 #include "platform/linux/FreedesktopNotifications.h"
 
+#include "platform/linux/PhoneText.h"
 #include "platform/linux/ReplyWindow.h"
 
 #include <QDBusMessage>
@@ -141,9 +142,9 @@ void FreedesktopNotifications::send(const std::string& identifier, const Notific
   const bool hasActions = capabilities.contains(QStringLiteral("actions"));
 
   // Title and subtitle share the summary line, so that nothing is lost on two-line servers.
-  QString summary = text(content.title);
-  if (!content.subtitle.empty()) summary += QStringLiteral(" — ") + text(content.subtitle);
-  QString body = text(content.body);
+  QString summary = phoneText(content.title);
+  if (!content.subtitle.empty()) summary += QStringLiteral(" — ") + phoneText(content.subtitle);
+  QString body = phoneText(content.body);
   if (capabilities.contains(QStringLiteral("body-markup"))) body = escapedForMarkup(body);
 
   QVariantMap hints;

@@ -1,5 +1,5 @@
 #include "window/tabs/ClippedText.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include <QFontMetrics>
 #include <QTextLayout>

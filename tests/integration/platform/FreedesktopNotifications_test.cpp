@@ -131,6 +131,16 @@ TEST_F(FreedesktopNotificationsTest, BodyIsLeftAloneWithoutMarkupSupport) {
   EXPECT_EQ(server->notifications()[0].body, "1 < 2 & <b>");
 }
 
+TEST_F(FreedesktopNotificationsTest, ANulInTheTextsReachesTheServerAsTheSymbolForNullNotAsTheirEnd) {
+  start(basicCapabilities);
+  NotificationContent withNul = content(std::string("Ch\0at", 5), std::string("be\0fore", 7));
+  withNul.subtitle = std::string("An\0na", 5);
+  addAndWait("x", withNul);
+  ASSERT_EQ(server->notifications().size(), 1u);
+  EXPECT_EQ(server->notifications()[0].summary, QStringLiteral("Ch\u2400at — An\u2400na"));
+  EXPECT_EQ(server->notifications()[0].body, QStringLiteral("be\u2400fore"));
+}
+
 TEST_F(FreedesktopNotificationsTest, SecondAddWaitsForTheFirstAnswerAndReplacesIt) {
   start(basicCapabilities);
   server->holdAnswers = true;

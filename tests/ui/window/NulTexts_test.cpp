@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <optional>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -155,13 +156,26 @@ TEST_F(NulTexts, TheCopyButtonCopiesTheOriginalBytesNulAndAll) {
   EXPECT_EQ(fakes.pasteboard.string(), std::optional<std::string>("copied\0tail"s));
 }
 
-TEST(NulTextsCallPanels, TheCallersNameAndNumberAreShownWhole) {
+// Every accessible name under `node`.
+void collectNames(QAccessibleInterface* node, std::set<QString>& names, int depth = 0) {
+  if (node == nullptr || depth > 30) return;
+  if (const QString name = node->text(QAccessible::Name); !name.isEmpty()) names.insert(name);
+  for (int child = 0; child < node->childCount(); ++child) collectNames(node->child(child), names, depth + 1);
+}
+
+TEST(NulTextsCallPanels, TheCallersNameAndNumberAreShownAndSpokenWhole) {
   IncomingCallBanner incoming(IncomingCallInfo("0170\0"s "99", "Bob\0by"s), [] {}, [] {});
   EXPECT_EQ(incoming.title(), QStringLiteral("Bob\u2400by"));
   EXPECT_EQ(incoming.detail(), std::optional<QString>(QStringLiteral("0170\u240099")));
   ActiveCallBanner active("Bob\0by"s, "0170\0"s "99");
   EXPECT_EQ(active.title(), QStringLiteral("Bob\u2400by"));
   EXPECT_EQ(active.detail(), std::optional<QString>(QStringLiteral("0170\u240099")));
+  for (QWidget* banner : std::initializer_list<QWidget*>{&incoming, &active}) {
+    std::set<QString> names;
+    collectNames(QAccessible::queryAccessibleInterface(banner), names);
+    EXPECT_TRUE(names.count(QStringLiteral("Bob\u2400by"))) << "the caller's name is spoken";
+    EXPECT_TRUE(names.count(QStringLiteral("0170\u240099"))) << "the caller's number is spoken";
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "window/tabs/calls/DialerColumn.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include "window/SettingsView.h"
 #include "window/tabs/calls/CallButton.h"

@@ -1,5 +1,5 @@
 #include "window/tabs/files/FileTransferListModel.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include "platform/Clock.h"
 #include "platform/Formats.h"

@@ -1,5 +1,5 @@
 #include "window/tabs/messages/ConversationListModel.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include "window/SettingsView.h"
 

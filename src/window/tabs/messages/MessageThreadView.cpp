@@ -1,5 +1,5 @@
 #include "window/tabs/messages/MessageThreadView.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include "state/HistoryStore.h"
 #include "window/SettingsView.h"

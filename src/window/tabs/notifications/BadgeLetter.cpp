@@ -1,7 +1,7 @@
 #include "window/tabs/notifications/BadgeLetter.h"
 
 #include "link/UnicodeText.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include <QTextBoundaryFinder>
 

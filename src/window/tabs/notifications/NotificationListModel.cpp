@@ -1,5 +1,5 @@
 #include "window/tabs/notifications/NotificationListModel.h"
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 #include "link/notifications/ReplyKey.h"
 #include "state/HistoryStore.h"

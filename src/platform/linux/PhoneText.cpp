@@ -1,4 +1,4 @@
-#include "window/widgets/PhoneText.h"
+#include "platform/linux/PhoneText.h"
 
 QString phoneText(std::string_view utf8) {
   QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
