@@ -26,9 +26,7 @@ x11::X11Connection* X11InputEvents::connection() {
   return slot.get();
 }
 
-void X11InputEvents::keyPress(std::uint16_t virtualKeyCode, std::uint64_t flags) {
-  const auto keysym = x11::keysymForVirtualKey(virtualKeyCode);
-  if (!keysym) return;
+void X11InputEvents::typeWith(const std::function<void(x11::X11Keyboard&)>& strokes) {
   auto* connection = this->connection();
   if (connection == nullptr) return;
   idleRelease_->typing(*connection);
@@ -36,37 +34,39 @@ void X11InputEvents::keyPress(std::uint16_t virtualKeyCode, std::uint64_t flags)
     std::lock_guard lock(connection->mutex());
     auto& keyboard = connection->keyboard();
     keyboard.refresh();
-    keyboard.prepare({*keysym}, 0);
-    if (const auto stroke = keyboard.strokeFor(*keysym)) {
-      std::vector<KeyCode> modifiers;
-      for (const x11::Keysym modifier : x11::modifierKeysymsForFlags(flags)) {
-        if (const KeyCode keycode = keyboard.plainKeycode(modifier)) modifiers.push_back(keycode);
-      }
-      // The key comes with exactly the asked modifiers: nothing held or locked by the user adds to them.
-      const auto held = keyboard.clearHeldState();
-      keyboard.tap(x11::X11Keyboard::Stroke{stroke->keycode, false, false}, modifiers);
-      keyboard.restoreHeldState(held);
-      XSync(connection->display(), False);
-    }
+    strokes(keyboard);
+    XSync(connection->display(), False);
   }
   idleRelease_->typed(*connection);
 }
 
+void X11InputEvents::keyPress(std::uint16_t virtualKeyCode, std::uint64_t flags) {
+  const auto keysym = x11::keysymForVirtualKey(virtualKeyCode);
+  if (!keysym) return;
+  typeWith([&](x11::X11Keyboard& keyboard) {
+    keyboard.prepare({*keysym}, 0);
+    const auto stroke = keyboard.strokeFor(*keysym);
+    if (!stroke) return;
+    std::vector<KeyCode> modifiers;
+    for (const x11::Keysym modifier : x11::modifierKeysymsForFlags(flags)) {
+      if (const KeyCode keycode = keyboard.plainKeycode(modifier)) modifiers.push_back(keycode);
+    }
+    // The key comes with exactly the asked modifiers: nothing held or locked by the user adds to them.
+    const auto held = keyboard.clearHeldState();
+    keyboard.tap(x11::X11Keyboard::Stroke{stroke->keycode, false, false}, modifiers);
+    keyboard.restoreHeldState(held);
+  });
+}
+
 void X11InputEvents::typeText(const std::string& utf8) {
   if (utf8.empty()) return;
-  auto* connection = this->connection();
-  if (connection == nullptr) return;
   const std::vector<char32_t> characters = x11::codePoints(utf8.data(), utf8.size());
   std::vector<x11::Keysym> keysyms;
   for (std::size_t i = 0; i < characters.size(); ++i) {
     if (characters[i] == U'\n' && i > 0 && characters[i - 1] == U'\r') continue;  // one Return per CR LF
     if (const auto keysym = x11::keysymForCharacter(characters[i])) keysyms.push_back(*keysym);
   }
-  idleRelease_->typing(*connection);
-  {
-    std::lock_guard lock(connection->mutex());
-    auto& keyboard = connection->keyboard();
-    keyboard.refresh();
+  typeWith([&](x11::X11Keyboard& keyboard) {
     const auto held = keyboard.clearHeldState();
     for (std::size_t i = 0; i < keysyms.size();) {
       const std::size_t ready = keyboard.prepare(keysyms, i);
@@ -79,30 +79,20 @@ void X11InputEvents::typeText(const std::string& utf8) {
       }
     }
     keyboard.restoreHeldState(held);
-    XSync(connection->display(), False);
-  }
-  idleRelease_->typed(*connection);
+  });
 }
 
 void X11InputEvents::mediaKey(std::int32_t nxKeyNumber) {
   const auto keysym = x11::keysymForMediaKey(nxKeyNumber);
   if (!keysym) return;
-  auto* connection = this->connection();
-  if (connection == nullptr) return;
-  idleRelease_->typing(*connection);
-  {
-    std::lock_guard lock(connection->mutex());
-    auto& keyboard = connection->keyboard();
-    keyboard.refresh();
+  typeWith([&](x11::X11Keyboard& keyboard) {
     keyboard.prepare({*keysym}, 0);
-    if (const auto stroke = keyboard.strokeFor(*keysym)) {
-      const auto held = keyboard.clearHeldState();
-      keyboard.tap(*stroke, {});
-      keyboard.restoreHeldState(held);
-      XSync(connection->display(), False);
-    }
-  }
-  idleRelease_->typed(*connection);
+    const auto stroke = keyboard.strokeFor(*keysym);
+    if (!stroke) return;
+    const auto held = keyboard.clearHeldState();
+    keyboard.tap(*stroke, {});
+    keyboard.restoreHeldState(held);
+  });
 }
 
 }  // namespace platform

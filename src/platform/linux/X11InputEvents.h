@@ -2,6 +2,7 @@
 
 #include "platform/InputEvents.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,6 +13,7 @@ namespace platform {
 namespace x11 {
 class X11Connection;
 class X11IdleRelease;
+class X11Keyboard;
 }
 
 // Input through the XTest extension of the X display named by DISPLAY. Each calling thread gets a
@@ -32,6 +34,9 @@ class X11InputEvents final : public InputEvents {
   // The calling thread's connection, or null (said on the console) when no display with XTest can be
   // opened.
   x11::X11Connection* connection();
+  // Runs `strokes` on the calling thread's keyboard, refreshed and locked, with the spare keycodes kept
+  // bound while it types; does nothing without a display.
+  void typeWith(const std::function<void(x11::X11Keyboard&)>& strokes);
 
   std::mutex mutex_;
   std::map<std::thread::id, std::unique_ptr<x11::X11Connection>> connections_;
