@@ -7,6 +7,7 @@
 // clang-format on
 
 #include "support/qt/QtWait.h"
+#include "support/Utf8.h"
 
 #include <QFile>
 #include <QProcess>
@@ -26,21 +27,6 @@
 namespace {
 
 const bool x11Threads = (platform::initX11Threads(), true);
-
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
-  return out;
-}
 
 // Several hundred distinct characters, none of them on the keys of the test display's layout:
 // Cyrillic, Greek, CJK ideographs and Japanese kana, with a few spaces among them.
