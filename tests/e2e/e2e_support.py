@@ -26,12 +26,13 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def pumped(process):
-    """A queue of the process's stdout lines, None at its end."""
+def pumped(process, stream=None):
+    """A queue of the lines of the process's stdout (or of `stream`), None at its end."""
     lines = queue.Queue()
+    source = process.stdout if stream is None else stream
 
     def pump():
-        for line in process.stdout:
+        for line in source:
             lines.put(line.rstrip("\n"))
         lines.put(None)
 

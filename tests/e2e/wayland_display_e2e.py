@@ -11,13 +11,11 @@ Usage: wayland_display_e2e.py TESSARO_BINARY
 import asyncio
 import json
 import os
-import queue
 import shutil
 import socket
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 import websockets
@@ -89,7 +87,7 @@ class Desktop:
         self.tessaro = subprocess.Popen([binary], env=env, cwd=self.home, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
                                         start_new_session=True)
-        self.errors = Output(pumped_errors(self.tessaro))
+        self.errors = Output(pumped(self.tessaro, self.tessaro.stderr))
         return port, Output(pumped(self.tessaro))
 
     def stop_tessaro(self):
@@ -101,19 +99,6 @@ class Desktop:
         stop(self.weston)
         stop(self.bus)
         shutil.rmtree(self.runtime, ignore_errors=True)
-
-
-def pumped_errors(process):
-    """A queue of the process's stderr lines, None at its end."""
-    lines = queue.Queue()
-
-    def pump():
-        for line in process.stderr:
-            lines.put(line.rstrip("\n"))
-        lines.put(None)
-
-    threading.Thread(target=pump, daemon=True).start()
-    return lines
 
 
 class Output:
