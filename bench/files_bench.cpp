@@ -14,6 +14,7 @@
 // writes or reads), CPU seconds per GiB of the tessaro process (from /proc) and its peak resident memory.
 #include "link/files/Base64.h"
 #include "support/BenchProgram.h"
+#include "support/ChildProcess.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -92,83 +93,12 @@ std::string startMessage(const std::string& name, std::size_t size) {
 
 // ---- processes ---------------------------------------------------------------------------------
 
-using Environment = std::map<std::string, std::string>;
-
-// Starts `argv` with exactly `env`; its stdout goes to `stdoutFd` (or /dev/null), stderr to /dev/null.
-pid_t spawn(const std::vector<std::string>& argv, const Environment& env, int stdoutFd = -1) {
-  const pid_t child = ::fork();
-  if (child < 0) fail("fork failed");
-  if (child == 0) {
-    const int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, 0);
-    ::dup2(stdoutFd >= 0 ? stdoutFd : null, 1);
-    ::dup2(null, 2);
-    std::vector<std::string> pairs;
-    for (const auto& [key, value] : env) pairs.push_back(key + "=" + value);
-    std::vector<char*> envp, args;
-    for (auto& pair : pairs) envp.push_back(pair.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> copy = argv;
-    for (auto& arg : copy) args.push_back(arg.data());
-    args.push_back(nullptr);
-    ::execve(args[0], args.data(), envp.data());
-    ::_exit(127);
-  }
-  return child;
-}
-
-// Reads one line that a child writes to the pipe, within the timeout.
-std::string readLine(int fd, std::chrono::milliseconds timeout) {
-  std::string line;
-  const auto deadline = Clock::now() + timeout;
-  ::fcntl(fd, F_SETFL, O_NONBLOCK);
-  while (Clock::now() < deadline) {
-    char c = 0;
-    const ssize_t got = ::read(fd, &c, 1);
-    if (got == 1) {
-      if (c == '\n') return line;
-      line += c;
-    } else {
-      std::this_thread::sleep_for(2ms);
-    }
-  }
-  return line;
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  ::kill(pid, SIGTERM);
-  for (int i = 0; i < 200; ++i) {
-    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
-    std::this_thread::sleep_for(10ms);
-  }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-}
-
-std::string procField(pid_t pid, const char* key) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) return line.substr(std::strlen(key));
-  }
-  return {};
-}
-
-double kibToMiB(const std::string& field) { return std::strtod(field.c_str(), nullptr) / 1024.0; }
-double peakMiB(pid_t pid) { return kibToMiB(procField(pid, "VmHWM:")); }
-double residentMiB(pid_t pid) { return kibToMiB(procField(pid, "VmRSS:")); }
-
-double cpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string skip;
-  for (int i = 3; i < 14; ++i) fields >> skip;
-  double utime = 0, stime = 0;
-  fields >> utime >> stime;
-  return (utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
+using child::cpuSeconds;
+using child::Environment;
+using child::peakMiB;
+using child::residentMiB;
+using child::spawn;
+using child::stop;
 
 std::size_t descriptors(pid_t pid) {
   std::size_t count = 0;
@@ -190,32 +120,25 @@ class Desktop {
     env_["XDG_RUNTIME_DIR"] = (folder / "runtime").string();
     fs::create_directories(folder / "runtime");
     ::chmod((folder / "runtime").c_str(), 0700);
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) fail("pipe");
-    bus_ = spawn({"/usr/bin/dbus-daemon", "--config-file=" TESSARO_TEST_BUS_CONFIG, "--nofork", "--print-address=1"}, env_, pipeFds[1]);
-    ::close(pipeFds[1]);
-    const std::string address = readLine(pipeFds[0], 10s);
-    ::close(pipeFds[0]);
+    std::string address;
+    bus_ = child::spawnReadingLine(
+        {"/usr/bin/dbus-daemon", "--config-file=" TESSARO_TEST_BUS_CONFIG, "--nofork", "--print-address=1"}, env_,
+        address, 10s);
     if (address.empty()) fail("dbus-daemon gave no address");
     env_["DBUS_SESSION_BUS_ADDRESS"] = address;
     if (!display) return;
 
-    if (::pipe(pipeFds) != 0) fail("pipe");
-    xvfb_ = spawn({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}, env_,
-                  pipeFds[1]);
-    ::close(pipeFds[1]);
-    const std::string number = readLine(pipeFds[0], 10s);
-    ::close(pipeFds[0]);
+    std::string number;
+    xvfb_ = child::spawnReadingLine(
+        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x800x24"}, env_, number, 10s);
     if (number.empty()) fail("Xvfb gave no display");
     env_["DISPLAY"] = ":" + number;
 
-    if (::pipe(pipeFds) != 0) fail("pipe");
     Environment serverEnv = env_;
     serverEnv["QT_QPA_PLATFORM"] = "offscreen";
-    notifications_ = spawn({self, bench_program::notificationServerOption}, serverEnv, pipeFds[1]);
-    ::close(pipeFds[1]);
-    if (readLine(pipeFds[0], 10s) != "ready") fail("the notification server did not start");
-    ::close(pipeFds[0]);
+    std::string ready;
+    notifications_ = child::spawnReadingLine({self, bench_program::notificationServerOption}, serverEnv, ready, 10s);
+    if (ready != "ready") fail("the notification server did not start");
   }
   ~Desktop() {
     stop(notifications_);

@@ -12,7 +12,7 @@
 //
 // Printed: min/median/max over the fresh processes for every row, with the row's target, peak and
 // settled resident memory, beside this machine's processors, memory and load.
-#include "window/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "window/Figures.h"
 #include "window/Scenarios.h"
 

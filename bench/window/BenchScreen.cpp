@@ -1,6 +1,6 @@
 #include "BenchScreen.h"
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -1,6 +1,6 @@
 #include "BenchSession.h"
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "FinalImage.h"
 
 #include <thread>

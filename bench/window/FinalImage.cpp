@@ -1,6 +1,6 @@
 #include "FinalImage.h"
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <deque>
 #include <thread>

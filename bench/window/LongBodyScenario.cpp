@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "Measure.h"
 #include "PhoneMessages.h"
 #include "Scenarios.h"

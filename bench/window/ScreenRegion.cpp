@@ -1,6 +1,6 @@
 #include "ScreenRegion.h"
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <QImage>
 

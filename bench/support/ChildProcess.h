@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// The processes the window bench starts: a desktop's servers and the tessaro program. Each is started
+// The processes the benches start: a desktop's servers and the tessaro program. Each is started
 // with exactly the environment given, its output to /dev/null or a pipe, and ended by its id.
 namespace child {
 
